@@ -1,0 +1,140 @@
+// Database states, own login and adoption of a session handle.
+#include "Database.h"
+
+#include "Query.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+const QString kMask = QStringLiteral("********");
+
+// Replaces every whole-token occurrence of each secret: a short password must not mangle
+// the words around it, and a long one must never survive inside a message.
+QString masked(QString text, const QStringList& secrets) {
+    for (const QString& secret : secrets) {
+        const QRegularExpression re(QStringLiteral("(?<![\\w])%1(?![\\w])").arg(QRegularExpression::escape(secret)),
+                                    QRegularExpression::UseUnicodePropertiesOption);
+        text.replace(re, kMask);
+    }
+    return text;
+}
+
+} // namespace
+
+Database::Database(const QString& databaseName, const QString& driverName)
+    : m_databaseName(databaseName), m_driverName(driverName) {
+    Session::instance().registerDatabase(this);
+}
+
+Database::~Database() {
+    try {
+        close();
+    } catch (...) {
+        // A query's close handler failing while the database goes away changes nothing.
+    }
+    Session::instance().unregisterDatabase(this);
+}
+
+void Database::checkClosed(const char* what) const {
+    if (m_state != State::Closed)
+        throw Error(QStringLiteral("Cannot %1 of an open database").arg(QLatin1String(what)));
+}
+
+void Database::setDatabaseName(const QString& name) {
+    checkClosed("change the name");
+    Session& session = Session::instance();
+    if (Database* other = session.findDatabase(name); other && other != this)
+        throw Error(QStringLiteral("Duplicate database name '%1'").arg(name));
+    session.unregisterDatabase(this);
+    m_databaseName = name;
+    session.registerDatabase(this);
+}
+
+void Database::setDriverName(const QString& name) {
+    checkClosed("change the driver");
+    m_driverName = name;
+}
+
+void Database::open() {
+    if (m_state == State::Closed) openOwn();
+}
+
+void Database::openOwn() {
+    try {
+        std::unique_ptr<Driver> driver = createDriver(m_driverName);
+        const ParamList params = m_params;
+        m_own = driver->connect([params](const QString& name) { return params.value(name); });
+    } catch (const Error& e) {
+        rethrowClean(e);
+    }
+    m_handle = Session::instance().registerConnection(m_own.get());
+    m_state = State::Own;
+    try {
+        afterConnect();
+    } catch (const Error& e) {
+        rethrowClean(e);    // the connection stays open, without the rest of the handler
+    }
+}
+
+void Database::afterConnect() {
+    if (m_afterConnect) m_afterConnect(*this);
+}
+
+void Database::close() {
+    closeDataSets();
+    if (m_state == State::Own) Session::instance().unregisterConnection(m_handle);
+    m_own.reset();
+    m_handle = nullptr;
+    m_state = State::Closed;
+}
+
+void Database::setHandle(ConnectionHandle handle) {
+    if (!handle) { close(); return; }
+    if (m_state != State::Closed)
+        throw Error(QStringLiteral("Cannot attach a handle to an open database"));
+    Session::instance().connection(handle);   // refuses a handle that is not live
+    m_handle = handle;
+    m_state = State::Adopted;
+}
+
+Connection& Database::connection() const {
+    if (m_state == State::Own) return *m_own;
+    if (m_state == State::Closed)
+        throw Error(QStringLiteral("Database '%1' is not connected").arg(m_databaseName));
+    return Session::instance().connection(m_handle);
+}
+
+ResultSet Database::execute(const QString& statement, const std::vector<BoundParam>& params) {
+    open();
+    try {
+        return connection().execute(statement, params);
+    } catch (const Error& e) {
+        rethrowClean(e);
+    }
+}
+
+void Database::rethrowClean(const Error& e) const {
+    const QStringList secrets = m_params.secretValues();
+    if (secrets.isEmpty()) throw e;
+    throw Error(masked(e.message(), secrets), e.nativeCode(), masked(e.statement(), secrets));
+}
+
+void Database::addDataSet(Query* query) {
+    if (std::find(m_dataSets.begin(), m_dataSets.end(), query) == m_dataSets.end()) m_dataSets.push_back(query);
+}
+
+void Database::removeDataSet(Query* query) {
+    m_dataSets.erase(std::remove(m_dataSets.begin(), m_dataSets.end(), query), m_dataSets.end());
+}
+
+void Database::closeDataSets() {
+    const std::vector<Query*> open = m_dataSets;
+    for (Query* q : open) q->close();
+    m_dataSets.clear();
+}
+
+} // namespace db
