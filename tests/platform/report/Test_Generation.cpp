@@ -1,0 +1,241 @@
+// Generation of pages from a table of rows: bands per page, groups and their footers,
+// sums, blank-when-zero, stretching memos, page overflow, the empty report, events.
+// Page dumps are compared with golden files; the checks below name what they must hold.
+#include "Support.h"
+
+#include "report/Generator.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace testsupport;
+
+namespace {
+
+struct Found {
+    int page;   // 1-based
+    const DisplayItem* item;
+};
+
+std::vector<Found> named(const Document& doc, const QString& name) {
+    std::vector<Found> out;
+    for (const auto& p : doc.pages)
+        for (const auto& it : p.items)
+            if (it.name == name) out.push_back({p.number, &it});
+    return out;
+}
+
+QStringList texts(const Document& doc, const QString& name) {
+    QStringList out;
+    for (const auto& f : named(doc, name)) out << f.item->text;
+    return out;
+}
+
+class Generation : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ensureApp(); }
+    PinnedLocale m_locale;
+};
+
+TEST_F(Generation, TwoGroupsOnOnePage) {
+    auto rows = twoGroupRows();
+    Report r;
+    buildListing(r, rows.get());
+    const Document doc = r.generate();
+    expectGolden("two_groups", dumpDocument(doc));
+
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(texts(doc, "fldLinha"), QStringList({"Bovinos", "Suínos"}));
+    // The one-row group still gets its footer; sums restart per group.
+    EXPECT_EQ(texts(doc, "sumCaixasLinha"), QStringList({"1.235", "7"}));
+    EXPECT_EQ(texts(doc, "sumPesoLinha"), QStringList({"24.487,8", "140,0"}));
+    EXPECT_EQ(texts(doc, "sumCaixas"), QStringList({"1.242"}));
+    EXPECT_EQ(texts(doc, "sumPeso"), QStringList({"24.627,8"}));
+    // Blank when zero: the product with no stock prints no numbers.
+    EXPECT_EQ(texts(doc, "fldCaixas"), QStringList({"1.200", "35", "7"}));
+    EXPECT_EQ(texts(doc, "fldPeso"), QStringList({"24.500,3", "-12,5", "140,0"}));
+    EXPECT_EQ(texts(doc, "fldFabricacao").first(), "15/01/2024");
+    EXPECT_EQ(texts(doc, "varEmissao"), QStringList({"05/03/2024"}));
+    EXPECT_EQ(texts(doc, "varPagina"), QStringList({"Página 1 de 1"}));
+    ASSERT_EQ(doc.outline.size(), 2u);
+    EXPECT_EQ(doc.outline[1].text, "Suínos");
+
+    // Bands follow each other: footer of line 10 right below its last detail row.
+    const auto details = named(doc, "fldDescricao");
+    const auto footers = named(doc, "linGrupo");
+    EXPECT_NEAR(footers[0].item->rect.top(), details[2].item->rect.top() - 0.3 + 4.0, 1e-9);
+}
+
+TEST_F(Generation, OverflowMovesBandsToNewPagesWithHeaderAndFooter) {
+    auto rows = manyRows(70);
+    Report r;
+    buildListing(r, rows.get());
+    const Document doc = r.generate();
+    expectGolden("overflow", dumpDocument(doc));
+
+    ASSERT_GE(doc.pageCount(), 2);
+    const double bodyBottom = 297.0 - 6.35 - 6.0;
+    for (const auto& page : doc.pages) {
+        EXPECT_EQ(texts(Document{"", {page}, {}}, "lblTitulo").size(), 1) << "page " << page.number;
+        EXPECT_EQ(texts(Document{"", {page}, {}}, "varPagina"),
+                  QStringList({QStringLiteral("Página %1 de %2").arg(page.number).arg(doc.pageCount())}));
+        for (const auto& it : page.items)
+            if (!it.name.startsWith("var") && it.name != "linRodape")
+                EXPECT_LE(it.rect.top(), bodyBottom) << it.name.toStdString() << " on page " << page.number;
+    }
+    // Every row printed exactly once, in order.
+    const QStringList products = texts(doc, "fldDescricao");
+    ASSERT_EQ(products.size(), 70);
+    EXPECT_EQ(products.last(), "Produto 70");
+    // A group header never ends a page: its first detail row follows it on the same page.
+    for (const auto& h : named(doc, "fldLinha")) {
+        const auto& items = doc.pages[size_t(h.page - 1)].items;
+        const bool hasDetailBelow = std::any_of(items.begin(), items.end(), [&](const DisplayItem& it) {
+            return it.name == "fldDescricao" && it.rect.top() > h.item->rect.top();
+        });
+        EXPECT_TRUE(hasDetailBelow) << h.item->text.toStdString();
+    }
+}
+
+TEST_F(Generation, EmptyPipelineGivesOnePageWithHeaderAndFooter) {
+    auto rows = emptyRows();
+    Report r;
+    buildListing(r, rows.get());
+    const Document doc = r.generate();
+    expectGolden("empty", dumpDocument(doc));
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(texts(doc, "lblTitulo").size(), 1);
+    EXPECT_EQ(texts(doc, "varPagina"), QStringList({"Página 1 de 1"}));
+    EXPECT_TRUE(named(doc, "lblLinha").empty());
+    EXPECT_TRUE(named(doc, "lblTotal").empty());
+
+    Report noPipeline;
+    buildListing(noPipeline, nullptr);
+    EXPECT_EQ(noPipeline.generate().pageCount(), 1);
+}
+
+// The accounting listing's shape: a portrait detail row whose description wraps.
+void buildMemoListing(Report& r, DataPipeline* rows) {
+    r.setPipeline(rows);
+    r.setClock(fixedNow);
+    r.pageSetup().marginsMm = QMarginsF(6.35, 6.35, 6.35, 19.05);
+    r.pageHeader().setHeight(10);
+    r.pageHeader().add<Label>("lblTitulo", QRectF(99.7, 2, 97.1, 6), QStringLiteral("Relação")).setFont({"Arial", 14, true});
+    Band& d = r.detail();
+    d.setHeight(3.7);
+    d.add<DataField>("fldCodigo", QRectF(0.5, 0, 11.1, 3.7), QStringLiteral("CODIGO")).setFont({"Arial", 8});
+    d.add<Memo>("memDescricao", QRectF(108.0, 0, 85.5, 3.7), QStringLiteral("DESCRICAO")).setFont({"Arial", 8});
+    d.add<Line>("linDireita", QRectF(195, 0, 0, 3.7), Line::Position::Left).setStretchWithBand(true);
+    r.pageFooter().setHeight(5);
+    r.pageFooter().add<SystemVariable>("varPagina", QRectF(150, 0.5, 46.9, 4), SystemVariable::Kind::PageNumber).setFont({"Arial", 9});
+}
+
+TEST_F(Generation, MemoWrapsAndStretchesItsBand) {
+    const QString longText = QStringLiteral(
+        "Lançamento sem conta contábil de contrapartida para a espécie informada; verifique o cadastro da "
+        "operação fiscal e o plano de contas da empresa antes de processar novamente o período.");
+    TablePipeline rows({"CODIGO", "DESCRICAO"}, {{1.0, QStringLiteral("Curto")}, {2.0, longText}, {3.0, QStringLiteral("Fim")}});
+    Report r;
+    buildMemoListing(r, &rows);
+    const Document doc = r.generate();
+    expectGolden("memo", dumpDocument(doc));
+
+    const auto codes = named(doc, "fldCodigo");
+    ASSERT_EQ(codes.size(), 3u);
+    const auto lines = texts(doc, "memDescricao");
+    ASSERT_GE(lines.size(), 4);   // "Curto", at least two wrapped lines, "Fim"
+    EXPECT_EQ(lines.join(' ').section(' ', 1, -2), longText);
+    const int wrapped = int(lines.size()) - 2;
+    const double lineHeight = named(doc, "memDescricao")[0].item->rect.height();
+    // The stretched row pushes the next one down by its text's height.
+    EXPECT_NEAR(codes[2].item->rect.top() - codes[1].item->rect.top(), wrapped * lineHeight, 1e-6);
+    EXPECT_NEAR(codes[1].item->rect.top() - codes[0].item->rect.top(), 3.7, 1e-6);
+    // Lines that stretch with the band run its grown height.
+    const auto rules = named(doc, "linDireita");
+    EXPECT_NEAR(rules[1].item->rect.height(), wrapped * lineHeight, 1e-6);
+    // Every wrapped line fits the memo's width.
+    TextMeasure measure;
+    for (const QString& l : lines) EXPECT_LE(measure.widthMm({"Arial", 8}, l), 85.5 + 0.02) << l.toStdString();
+}
+
+TEST_F(Generation, MemoTallerThanAPageContinuesOnTheNextPage) {
+    QStringList words;
+    for (int i = 0; i < 1400; ++i) words << QStringLiteral("palavra%1").arg(i);
+    TablePipeline rows({"CODIGO", "DESCRICAO"}, {{1.0, words.join(' ')}, {2.0, QStringLiteral("depois")}});
+    Report r;
+    buildMemoListing(r, &rows);
+    const Document doc = r.generate();
+    ASSERT_GE(doc.pageCount(), 2);
+    const QStringList lines = texts(doc, "memDescricao");
+    EXPECT_EQ(lines.join(' '), words.join(' ') + " depois");   // nothing lost, order kept
+    const double bodyBottom = 297.0 - 19.05 - 5.0;
+    for (const auto& f : named(doc, "memDescricao")) EXPECT_LE(f.item->rect.bottom(), bodyBottom + 1e-6);
+    for (const auto& f : named(doc, "linDireita")) EXPECT_LE(f.item->rect.bottom(), bodyBottom + 1e-6);
+    EXPECT_EQ(named(doc, "lblTitulo").size(), size_t(doc.pageCount()));
+}
+
+TEST_F(Generation, EventsChangeElementsByName) {
+    auto rows = manyRows(70);
+    Report r;
+    buildListing(r, rows.get());
+    int reportRuns = 0, headerRuns = 0;
+    r.setBeforePrint([&] {
+        ++reportRuns;
+        r.element<Label>("lblProduto").setCaption(QStringLiteral("Prod."));
+    });
+    r.pageHeader().setBeforePrint([&] {
+        ++headerRuns;
+        r.element<Label>("lblCaixas").setCaption(QStringLiteral("Cx %1").arg(headerRuns));
+        r.element<Line>("linTopo").setVisible(headerRuns == 1);
+    });
+    r.group("grpLinha")->header().setBeforePrint([&] { r.group("grpLinha")->header().setVisible(false); });
+    const Document doc = r.generate();
+    EXPECT_EQ(reportRuns, 1);
+    EXPECT_EQ(headerRuns, doc.pageCount());
+    EXPECT_EQ(texts(doc, "lblProduto").first(), "Prod.");
+    EXPECT_EQ(texts(doc, "lblCaixas").last(), QStringLiteral("Cx %1").arg(doc.pageCount()));
+    EXPECT_EQ(named(doc, "linTopo").size(), 1u);
+    EXPECT_TRUE(named(doc, "fldLinha").empty());
+    EXPECT_THROW(r.element<Label>("semNome"), std::out_of_range);
+    EXPECT_THROW(r.element<Label>("linTopo"), std::out_of_range);   // wrong kind
+}
+
+TEST_F(Generation, NestedGroupsCloseInnerFirstAndResetTheirOwnSums) {
+    TablePipeline rows({"A", "B", "V"}, {{1.0, 1.0, 1.0}, {1.0, 1.0, 2.0}, {1.0, 2.0, 4.0}, {2.0, 3.0, 8.0}});
+    Report r;
+    r.setPipeline(&rows);
+    Group& a = r.addGroup("grpA", "A");
+    Group& b = r.addGroup("grpB", "B");
+    b.setOutline(true);
+    a.footer().setHeight(4);
+    a.footer().add<SumField>("sumA", QRectF(0, 0, 30, 4), "V", &a);
+    b.footer().setHeight(4);
+    b.footer().add<SumField>("sumB", QRectF(0, 0, 30, 4), "V", &b);
+    r.detail().setHeight(4);
+    r.detail().add<SumField>("running", QRectF(0, 0, 30, 4), "V");
+    const Document doc = r.generate();
+    QStringList order;
+    for (const auto& it : doc.pages[0].items) order << it.name + "=" + it.text;
+    EXPECT_EQ(order.join(' '), "running=1 running=3 sumB=3 running=7 sumB=4 sumA=7 running=15 sumB=8 sumA=8");
+    ASSERT_EQ(doc.outline.size(), 5u);   // A1, B1, B2, A2, B3
+    EXPECT_EQ(doc.outline[1].level, 1);
+}
+
+TEST_F(Generation, ImageKeepsItsAspectAnchoredTopLeft) {
+    Report r;
+    r.pageHeader().setHeight(20);
+    auto& logo = r.pageHeader().add<Image>("imgLogo", QRectF(5.0, 0.5, 31.0, 16.4));
+    QImage wide(200, 50, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    logo.setPicture(wide);
+    const Document doc = r.generate();
+    const auto images = named(doc, "imgLogo");
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_NEAR(images[0].item->rect.width(), 31.0, 1e-9);
+    EXPECT_NEAR(images[0].item->rect.height(), 31.0 / 4, 1e-9);
+    EXPECT_NEAR(images[0].item->rect.left(), 6.35 + 5.0, 1e-9);
+    logo.clearPicture();
+    EXPECT_TRUE(named(r.generate(), "imgLogo").empty());
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// The page viewer: generation onto the screen, navigation with its signals and status,
+// zoom modes, scroll box figures, outline, thumbnails and text search.
+#include "Support.h"
+
+#include "report/Outline.h"
+#include "report/Thumbnails.h"
+#include "report/Viewer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace testsupport;
+
+namespace {
+
+class Viewer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ensureApp(); }
+    void SetUp() override {
+        buildListing(m_report, m_rows.get());
+        m_viewer.resize(900, 700);
+        m_viewer.setReport(&m_report);
+        m_viewer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_viewer));
+    }
+    PinnedLocale m_locale;
+    std::unique_ptr<TablePipeline> m_rows = manyRows(70);
+    Report m_report;
+    PageViewer m_viewer;
+};
+
+TEST_F(Viewer, NavigatesAndReportsPageAndStatus) {
+    QSignalSpy pages(&m_viewer, &PageViewer::pageChanged);
+    QSignalSpy status(&m_viewer, &PageViewer::statusChanged);
+    EXPECT_EQ(m_viewer.absolutePageNo(), 0);
+    m_viewer.printToScreen();
+    const int count = m_viewer.pageCount();
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(m_viewer.absolutePageNo(), 1);
+    EXPECT_EQ(m_viewer.status(), QStringLiteral("Página 1 de %1").arg(count));
+    EXPECT_EQ(pages.count(), 1);
+    EXPECT_EQ(status.count(), 1);
+
+    struct Step { const char* name; std::function<void()> act; int expected; };
+    const Step steps[] = {
+        {"next", [&] { m_viewer.nextPage(); }, 2},
+        {"last", [&] { m_viewer.lastPage(); }, count},
+        {"next_at_end", [&] { m_viewer.nextPage(); }, count},
+        {"prior", [&] { m_viewer.priorPage(); }, count - 1},
+        {"first", [&] { m_viewer.firstPage(); }, 1},
+        {"prior_at_start", [&] { m_viewer.priorPage(); }, 1},
+        {"goto", [&] { m_viewer.gotoPage(2); }, 2},
+        {"goto_zero", [&] { m_viewer.gotoPage(0); }, 1},
+        {"goto_beyond", [&] { m_viewer.gotoPage(999); }, count},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(m_viewer.absolutePageNo(), s.expected) << s.name;
+        EXPECT_EQ(m_viewer.status(), QStringLiteral("Página %1 de %2").arg(s.expected).arg(count)) << s.name;
+    }
+    const int before = pages.count();
+    m_viewer.gotoPage(count);   // same page: still signalled, so a page field resyncs
+    EXPECT_EQ(pages.count(), before + 1);
+}
+
+TEST_F(Viewer, ZoomModesAndScrollBox) {
+    m_viewer.printToScreen();
+    const double width = m_viewer.pixelsPerMm();
+    EXPECT_EQ(m_viewer.zoomSetting(), ZoomMode::PageWidth);
+    EXPECT_NEAR(width * 210.0, m_viewer.clientWidth() - 2 * m_viewer.pageView()->deadSpace(), 1.0);
+    m_viewer.setZoomSetting(ZoomMode::WholePage);
+    EXPECT_LE(m_viewer.pixelsPerMm() * 297.0, m_viewer.clientHeight() - 2 * m_viewer.pageView()->deadSpace() + 1.0);
+    EXPECT_EQ(m_viewer.verticalRange() - m_viewer.clientHeight(), 0);   // whole page: nothing to scroll
+    m_viewer.setZoomPercentage(150);
+    EXPECT_EQ(m_viewer.zoomSetting(), ZoomMode::Percentage);
+    EXPECT_NEAR(m_viewer.pixelsPerMm(), m_viewer.logicalDpiX() / 25.4 * 1.5, 1e-9);
+
+    const int bottom = m_viewer.verticalRange() - m_viewer.clientHeight();
+    ASSERT_GT(bottom, 0);
+    m_viewer.setVerticalPosition(bottom + 500);
+    EXPECT_EQ(m_viewer.verticalPosition(), bottom);   // clamped
+    m_viewer.setVerticalPosition(-5);
+    EXPECT_EQ(m_viewer.verticalPosition(), 0);
+    EXPECT_GT(m_viewer.verticalIncrement(), 0);
+    m_viewer.setHorizontalPosition(1 << 20);
+    EXPECT_EQ(m_viewer.horizontalPosition(), m_viewer.horizontalRange() - m_viewer.clientWidth());
+    // A new page starts at its top.
+    m_viewer.setVerticalPosition(bottom);
+    m_viewer.nextPage();
+    EXPECT_EQ(m_viewer.verticalPosition(), 0);
+}
+
+TEST_F(Viewer, OutlineThumbnailsAndSearchLeadToPages) {
+    m_viewer.printToScreen();
+    const int count = m_viewer.pageCount();
+    OutlinePanel* outline = m_viewer.outline();
+    ASSERT_EQ(outline->topLevelItemCount(), count);   // a node per page
+    int groupNodes = 0;
+    QTreeWidgetItem* lastGroup = nullptr;
+    for (int i = 0; i < count; ++i) {
+        groupNodes += outline->topLevelItem(i)->childCount();
+        if (outline->topLevelItem(i)->childCount()) lastGroup = outline->topLevelItem(i)->child(0);
+    }
+    EXPECT_EQ(groupNodes, 7);   // lines 10 .. 70
+    ASSERT_TRUE(lastGroup);
+    emit outline->itemClicked(lastGroup, 0);
+    EXPECT_EQ(m_viewer.absolutePageNo(), count);
+
+    ThumbnailPanel* thumbs = m_viewer.thumbnails();
+    ASSERT_EQ(thumbs->model()->rowCount(), count);
+    const QImage picture = thumbs->model()->index(0, 0).data(Qt::DecorationRole).value<QImage>();
+    EXPECT_EQ(picture.width(), ThumbnailModel::kWidth);
+    emit thumbs->clicked(thumbs->model()->index(1, 0));
+    EXPECT_EQ(m_viewer.absolutePageNo(), 2);
+
+    ASSERT_TRUE(m_viewer.findNext("produto 70"));
+    EXPECT_EQ(m_viewer.absolutePageNo(), count);
+    EXPECT_FALSE(m_viewer.pageView()->highlight().isEmpty());
+    EXPECT_FALSE(m_viewer.findNext("produto 70"));   // no further hit; the next search starts over
+    EXPECT_TRUE(m_viewer.pageView()->highlight().isEmpty());
+    ASSERT_TRUE(m_viewer.findNext("Produto 1"));
+    EXPECT_EQ(m_viewer.absolutePageNo(), 1);
+    EXPECT_FALSE(m_viewer.findNext("não existe"));
+}
+
+TEST_F(Viewer, ReportSettingsHideSidePanels) {
+    m_report.setOutlineVisible(false);
+    m_report.setThumbnailsVisible(false);
+    m_report.setTextSearchVisible(false);
+    m_viewer.printToScreen();
+    EXPECT_FALSE(m_viewer.sidePanel()->isVisible());
+    // A paint of every zoom does not fail (the screen device draws the same display lists).
+    for (ZoomMode mode : {ZoomMode::PageWidth, ZoomMode::WholePage}) {
+        m_viewer.setZoomSetting(mode);
+        EXPECT_FALSE(m_viewer.grab().isNull());
+    }
+}
+
+} // namespace
