@@ -1,0 +1,33 @@
+// report-sample: writes the sample landscape stock report (two group levels, subtotals,
+// grand total, logo, wrapping descriptions, several pages) to the PDF path it is given.
+// Usage: report-sample OUTPUT.pdf
+#include "SampleLayout.h"
+
+#include "FormatSettings.h"
+#include "report/Devices.h"
+
+#include <QApplication>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.pdf\n", argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    formatting::pinLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    auto rows = sample::stockRows(4, 6, 5);
+    report::Report report;
+    sample::buildStockReport(report, rows.get(),
+                             {"1 - 15", "16 - 25", "26 - 35", "36 - 45", "46 - 65", "Acima de 65 Dias"});
+    report.setDeviceType(report::DeviceType::PdfFile);
+    report.setOutputFileName(QString::fromLocal8Bit(argv[1]));
+    try {
+        report.print();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "report-sample: %s\n", e.what());
+        return 1;
+    }
+    std::printf("%s: %d pages\n", argv[1], report.generate().pageCount());
+    return 0;
+}
