@@ -1,0 +1,73 @@
+// The application object: exception dispatch, pending messages, owned windows.
+#include "Application.h"
+
+#include "MessageBoxes.h"
+#include "db/Error.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+namespace ui {
+
+Application& Application::instance() {
+    static Application* application = new Application;   // lives until the process ends
+    return *application;
+}
+
+Application::Application() { setObjectName(QStringLiteral("Application")); }
+
+void Application::setOnException(ExceptionHandler handler) { m_onException = std::move(handler); }
+
+void Application::handleException(QObject* sender, std::exception_ptr error) noexcept {
+    auto dispatch = [&](const ExceptionHandler& handler) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const db::SilentAbort&) {
+        } catch (const std::exception& e) {
+            handler(sender, e);
+        } catch (...) {
+            handler(sender, std::runtime_error("Unknown exception"));
+        }
+    };
+    try {
+        dispatch(m_onException ? m_onException : ExceptionHandler(&Application::showException));
+    } catch (...) {
+        // The handler failed: show its own error with the default handler.
+        error = std::current_exception();
+        try {
+            dispatch(&Application::showException);
+        } catch (...) {
+            qWarning("ui::Application: the default exception handler failed");
+        }
+    }
+}
+
+void Application::showException(QObject*, const std::exception& error) {
+    messageBox(errorText(error), QString(), MessageIcon::Error, MessageButtons::Ok);
+}
+
+void Application::processMessages() { QCoreApplication::processEvents(); }
+
+void Application::adopt(QObject* object) {
+    if (object) m_owned.emplace_back(object);
+}
+
+void Application::releaseOwned() {
+    auto owned = std::move(m_owned);
+    m_owned.clear();
+    for (auto& object : owned) delete object.data();
+}
+
+std::vector<QObject*> Application::owned() const {
+    std::vector<QObject*> out;
+    for (const auto& object : m_owned)
+        if (object) out.push_back(object.data());
+    return out;
+}
+
+QString errorText(const std::exception& error) {
+    if (auto* dbError = dynamic_cast<const db::Error*>(&error)) return dbError->message();
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace ui

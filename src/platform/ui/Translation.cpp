@@ -1,0 +1,35 @@
+// Translation components: per-window text tables switched by the language dispatcher.
+#include "Translation.h"
+
+#include <QVariant>
+
+namespace ui {
+
+QString textFor(const Texts& texts, int language) {
+    if (language < Portuguese || language > English) return {};
+    return texts[static_cast<size_t>(language - 1)];
+}
+
+TranslationComponent::TranslationComponent(QObject* parent, LanguageDispatcher* dispatcher)
+    : QObject(parent), m_dispatcher(dispatcher) {
+    if (!dispatcher) return;
+    m_language = dispatcher->activeLanguage();
+    connect(dispatcher, &LanguageDispatcher::languageChanged, this, &TranslationComponent::setLanguage);
+}
+
+void TranslationComponent::add(QObject* target, const char* property, const Texts& texts) {
+    m_items.push_back({target, property, texts});
+    apply(m_items.back());
+}
+
+void TranslationComponent::setLanguage(int language) {
+    m_language = language;
+    for (const Item& item : m_items) apply(item);
+}
+
+void TranslationComponent::apply(const Item& item) const {
+    if (!item.target || m_language < Portuguese || m_language > English) return;
+    item.target->setProperty(item.property.constData(), textFor(item.texts, m_language));
+}
+
+} // namespace ui
