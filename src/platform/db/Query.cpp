@@ -78,7 +78,7 @@ void Query::open() {
     db.addDataSet(this);
     setState(DataSetState::Browse);
     notify([&](QueryObserver& o) { o.queryReset(*this); });
-    notify([&](QueryObserver& o) { o.currentRowChanged(*this, m_current); });
+    notify([&](QueryObserver& o) { o.cursorMoved(*this, m_current); });
     fire(m_events.afterOpen);
     fire(m_events.afterScroll);
 }
@@ -118,7 +118,7 @@ void Query::close() {
     m_openDatabase = nullptr;
     setState(DataSetState::Inactive);
     notify([&](QueryObserver& o) { o.queryReset(*this); });
-    notify([&](QueryObserver& o) { o.currentRowChanged(*this, -1); });
+    notify([&](QueryObserver& o) { o.cursorMoved(*this, -1); });
     fire(m_events.afterClose);
 }
 
@@ -131,7 +131,7 @@ void Query::refresh() {
     setState(DataSetState::Browse);
     if (!m_rows.empty()) m_current = std::clamp(keep, 0, int(m_rows.size()) - 1);
     notify([&](QueryObserver& o) { o.queryReset(*this); });
-    notify([&](QueryObserver& o) { o.currentRowChanged(*this, m_current); });
+    notify([&](QueryObserver& o) { o.cursorMoved(*this, m_current); });
     fire(m_events.afterScroll);
 }
 

@@ -17,7 +17,7 @@ void Query::moveTo(int row, bool bof, bool eof) {
     m_bof = bof;
     m_eof = eof;
     if (!moved) return;
-    notify([&](QueryObserver& o) { o.currentRowChanged(*this, m_current); });
+    notify([&](QueryObserver& o) { o.cursorMoved(*this, m_current); });
     fire(m_events.afterScroll);
 }
 

@@ -32,7 +32,7 @@ public:
     virtual void rowAboutToBeRemoved(Query&, int /*row*/) {}
     virtual void rowRemoved(Query&, int /*row*/) {}
     virtual void rowChanged(Query&, int /*row*/) {}          // values of a row changed
-    virtual void currentRowChanged(Query&, int /*row*/) {}   // 0-based, -1 for none
+    virtual void cursorMoved(Query&, int /*row*/) {}         // the current row, 0-based; -1 for none
     virtual void stateChanged(Query&, DataSetState) {}
     virtual void queryDestroyed(Query&) {}                    // detach: the query is going away
 };

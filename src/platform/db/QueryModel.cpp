@@ -151,7 +151,7 @@ void QueryModel::rowChanged(Query&, int row) {
     if (row >= 0 && !m_shown.empty()) emit dataChanged(index(row, 0), index(row, int(m_shown.size()) - 1));
 }
 
-void QueryModel::currentRowChanged(Query&, int row) { emit currentRowChanged(row); }
+void QueryModel::cursorMoved(Query&, int row) { emit currentRowChanged(row); }
 
 void QueryModel::queryDestroyed(Query&) {
     beginResetModel();

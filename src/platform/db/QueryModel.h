@@ -63,7 +63,7 @@ private:
     void rowAboutToBeRemoved(Query&, int row) override;
     void rowRemoved(Query&, int row) override;
     void rowChanged(Query&, int row) override;
-    void currentRowChanged(Query&, int row) override;
+    void cursorMoved(Query&, int row) override;
     void queryDestroyed(Query&) override;
 
     void resolveColumns();
