@@ -1,0 +1,70 @@
+// Statement classification and SQL translation of the Oracle dialect: see Translator.h.
+#include "Translator.h"
+
+#include "../Error.h"
+#include "Block.h"
+#include "Rewrites.h"
+#include "SelectList.h"
+
+namespace db::oracle {
+
+namespace {
+
+bool isDdl(const std::vector<Token>& t) {
+    return !t.empty() && (t[0].isWord("CREATE") || t[0].isWord("ALTER") || t[0].isWord("DROP"));
+}
+
+// "DELETE table WHERE ..." is Oracle; SQLite needs "DELETE FROM table".
+void addDeleteFrom(Nodes& tree) {
+    if (tree.size() >= 2 && tree[0].isWord("DELETE") && !tree[1].isWord("FROM"))
+        tree.insert(tree.begin() + 1, makeWord(QStringLiteral("FROM")));
+}
+
+bool isAlone(const std::vector<Token>& t, const char* word) {
+    return t[0].isWord(word) && (t.size() == 1 || (t.size() == 2 && t[1].isWord("WORK")));
+}
+
+Translation setRole(const std::vector<Token>& t) {
+    // SET ROLE name [IDENTIFIED BY password]
+    Translation tr;
+    tr.kind = Translation::Kind::SetRole;
+    const bool shapeOk = t.size() == 3 || (t.size() == 6 && t[3].isWord("IDENTIFIED") && t[4].isWord("BY"));
+    if (!shapeOk || !(t[2].kind == TokenKind::Word || t[2].kind == TokenKind::QuotedIdent))
+        throw Error(QStringLiteral("ORA-00933: SQL command not properly ended"), 933);
+    tr.role = t[2].kind == TokenKind::Word ? t[2].text.toUpper() : t[2].text;
+    if (t.size() == 6) tr.rolePassword = t[5].text;
+    return tr;
+}
+
+} // namespace
+
+QString translateSql(std::vector<Token> tokens, Translation& tr) {
+    while (!tokens.empty() && (tokens.back().isOp(";") || tokens.back().isOp("/"))) tokens.pop_back();
+    RewriteOptions options;
+    options.clockAsBinds = !isDdl(tokens);
+    Nodes tree = buildTree(tokens);
+    analyseSelectLists(tree, tr);
+    rewriteLevel(tree, options);
+    addDeleteFrom(tree);
+    return emitSql(tree);
+}
+
+Translation translateStatement(const QString& oracleText) {
+    std::vector<Token> t = tokenize(oracleText);
+    Translation tr;
+    if (t.empty()) return tr;
+    if (t[0].isWord("BEGIN") || t[0].isWord("DECLARE")) {
+        tr.kind = Translation::Kind::Block;
+        tr.steps = translateBlock(t);
+        return tr;
+    }
+    if (t[0].isWord("SET") && t.size() > 1 && t[1].isWord("ROLE")) return setRole(t);
+    while (t.size() > 1 && t.back().isOp(";")) t.pop_back();
+    if (isAlone(t, "COMMIT")) { tr.kind = Translation::Kind::Commit; return tr; }
+    if (isAlone(t, "ROLLBACK")) { tr.kind = Translation::Kind::Rollback; return tr; }
+    tr.kind = Translation::Kind::Sql;
+    tr.sql = translateSql(std::move(t), tr);
+    return tr;
+}
+
+} // namespace db::oracle

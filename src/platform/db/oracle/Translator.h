@@ -1,0 +1,47 @@
+// Translation of one statement of the Oracle dialect into what the SQLite driver runs:
+// a SQLite statement, the steps of an anonymous block, or a session command (SET ROLE,
+// COMMIT, ROLLBACK). The translation also tells how to name and type the result columns
+// (quoted names kept as written, names of date expressions typed DateTime).
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace db::oracle {
+
+// Reserved bind names: the driver binds the session's clock and user to them, once per
+// execution, so SYSDATE is one value for the whole statement and costs nothing per row.
+inline constexpr const char* sysdateBind = "SYS$DATE";
+inline constexpr const char* userBind = "SYS$USER";
+
+enum class StepKind { Sql, Commit, Rollback, Nothing };
+
+struct Step {
+    StepKind kind = StepKind::Nothing;
+    QString sql;
+};
+
+struct Translation {
+    enum class Kind { Sql, Block, SetRole, Commit, Rollback, Nothing };
+    Kind kind = Kind::Nothing;
+    QString sql;                    // Kind::Sql: the SQLite text
+    std::vector<Step> steps;        // Kind::Block: in order
+    QString role;                   // Kind::SetRole
+    QString rolePassword;           // Kind::SetRole; never cached, never shown
+    QSet<QString> dateColumns;      // result names whose expression is a date (SYSDATE ...)
+    QSet<QString> keptNames;        // result names to keep as written (quoted, generated)
+};
+
+// Translates without the cache. Throws db::Error with an Oracle text (no statement set).
+Translation translateStatement(const QString& oracleText);
+
+// Translates through the process-wide cache keyed by the statement text. Statements that
+// carry a password (SET ROLE ... IDENTIFIED BY) are never cached.
+std::shared_ptr<const Translation> translate(const QString& oracleText);
+
+// The statement text with whatever follows IDENTIFIED BY replaced by ***.
+QString maskSecrets(const QString& text);
+
+} // namespace db::oracle

@@ -1,0 +1,20 @@
+// Turns a SQLite failure into db::Error with an Oracle-style text and native code, so
+// that the database's message translation can work on it: "no such table" becomes
+// "ORA-00942: table or view does not exist (no such table: X)". A function error that
+// already reads "ORA-nnnnn: ..." keeps its text and code.
+#pragma once
+
+#include "../Error.h"
+
+#include <sqlite3.h>
+
+namespace db::sqlite {
+
+// `statement`: the Oracle text as the caller gave it, already masked.
+Error oracleError(sqlite3* db, int rc, const QString& statement);
+Error oracleError(const QString& sqliteMessage, int rc, const QString& statement);
+
+// The number of an "ORA-nnnnn:" text at the start of `message`, or 0.
+int oracleCode(const QString& message);
+
+} // namespace db::sqlite

@@ -1,0 +1,240 @@
+// A session of the embedded driver: see SqliteConnection.h. Statements commit by
+// themselves unless a transaction is open; an anonymous block runs inside a savepoint,
+// all of it or none; COMMIT and ROLLBACK inside a block apply at its end.
+#include "SqliteConnection.h"
+
+#include "Binder.h"
+#include "ErrorMap.h"
+#include "ResultReader.h"
+#include "SqliteDriver.h"
+#include "SqliteExtension.h"
+
+#include "../oracle/Functions.h"
+
+#include <QDir>
+
+namespace db::sqlite {
+
+namespace {
+
+// Stamps the session's clock for one execution (SYSDATE is one value per statement).
+class ClockStamp {
+public:
+    explicit ClockStamp(oracle::SessionState& s) : m_s(s) {
+        m_s.sysdate = oracle::serverClockDays();
+        m_s.stamped = true;
+    }
+    ~ClockStamp() { m_s.stamped = false; }
+    ClockStamp(const ClockStamp&) = delete;
+    ClockStamp& operator=(const ClockStamp&) = delete;
+
+private:
+    oracle::SessionState& m_s;
+};
+
+QString quotedIdentifier(const QString& name) {
+    QString s = name;
+    return u'"' + s.replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+[[noreturn]] void cannotResolve() {
+    throw Error(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"), 12154);
+}
+
+void pragma(sqlite3* db, const QString& sql) {
+    sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);   // tuning only: failures ignored
+}
+
+void attachSchemas(sqlite3* db, const QString& folder) {
+    const QDir dir(folder);
+    const QStringList files = dir.entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        const QString schema = file.left(file.size() - 3);
+        if (schema.isEmpty() || schema.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0
+            || schema.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString path = dir.absoluteFilePath(file);
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = (QStringLiteral("ATTACH DATABASE ?1 AS ") + quotedIdentifier(schema)).toUtf8();
+        int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray p = path.toUtf8();
+            sqlite3_bind_text(stmt, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        if (rc != SQLITE_OK) {
+            const Error e = oracleError(db, rc, QString());
+            sqlite3_finalize(stmt);
+            throw e;
+        }
+        sqlite3_finalize(stmt);
+        const QString s = quotedIdentifier(schema);
+        pragma(db, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(s));
+        pragma(db, QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(s));
+        pragma(db, QStringLiteral("PRAGMA %1.cache_size=-65536").arg(s));
+        pragma(db, QStringLiteral("PRAGMA %1.mmap_size=268435456").arg(s));
+    }
+}
+
+void configure(sqlite3* db) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);   // "x" is an identifier, never a string
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    pragma(db, QStringLiteral("PRAGMA temp_store=MEMORY"));
+    pragma(db, QStringLiteral("PRAGMA case_sensitive_like=ON"));
+    pragma(db, QStringLiteral("PRAGMA foreign_keys=ON"));
+    pragma(db, QStringLiteral("PRAGMA cache_size=-65536"));
+}
+
+void createDual(sqlite3* db) {
+    const int rc = sqlite3_exec(db, "CREATE TABLE main.DUAL(DUMMY VARCHAR2(1)); INSERT INTO main.DUAL VALUES('X');",
+                                nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw oracleError(db, rc, QString());
+}
+
+} // namespace
+
+SqliteConnection::SqliteConnection(sqlite3* db, const QString& folder)
+    : m_db(db), m_folder(folder), m_statements(db) {
+    setUser(QString::fromLatin1(ownerUser));
+}
+
+SqliteConnection::~SqliteConnection() {
+    m_statements.clear();
+    sqlite3_close_v2(m_db);
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& folder) {
+    if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir()) cannotResolve();
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const Error e = oracleError(db, rc, QString());
+        sqlite3_close_v2(db);
+        throw e;
+    }
+    std::unique_ptr<SqliteConnection> c(new SqliteConnection(db, QDir(folder).absolutePath()));
+    configure(db);
+    attachSchemas(db, c->m_folder);
+    createDual(db);
+    oracle::registerDialectFunctions(db, &c->m_session);
+    if (const auto ext = extension()) ext->connectionOpened(db, c->m_folder);
+    return c;
+}
+
+void SqliteConnection::setUser(const QString& user) {
+    m_user = user;
+    m_session.user = user.toUtf8();
+}
+
+void SqliteConnection::login(const QString& user, const QString& password) {
+    const auto ext = extension();
+    if (!ext) throw Error(QStringLiteral("ORA-01017: invalid username/password; logon denied"), 1017);
+    setUser(ext->login(m_db, user, password));
+}
+
+ResultSet SqliteConnection::execute(const QString& statement, const std::vector<BoundParam>& params) {
+    std::shared_ptr<const oracle::Translation> tr;
+    try {
+        tr = oracle::translate(statement);
+    } catch (const Error& e) {
+        throw Error(e.message(), e.nativeCode(), oracle::maskSecrets(statement));
+    }
+    ClockStamp stamp(m_session);
+    return run(*tr, statement, params);
+}
+
+ResultSet SqliteConnection::run(const oracle::Translation& tr, const QString& statement, const std::vector<BoundParam>& params) {
+    using Kind = oracle::Translation::Kind;
+    switch (tr.kind) {
+    case Kind::Sql: return runSql(tr.sql, tr, params, statement);
+    case Kind::Block: return runBlock(tr, params, statement);
+    case Kind::SetRole: setRole(tr, statement); return {};
+    case Kind::Commit: endTransaction("COMMIT", statement); return {};
+    case Kind::Rollback: endTransaction("ROLLBACK", statement); return {};
+    case Kind::Nothing: return {};
+    }
+    return {};
+}
+
+ResultSet SqliteConnection::runSql(const QString& sql, const oracle::Translation& tr,
+                                   const std::vector<BoundParam>& params, const QString& statement) {
+    int rc = SQLITE_OK;
+    bool trailing = false;
+    sqlite3_stmt* stmt = m_statements.take(sql, rc, trailing);
+    if (!stmt) throw oracleError(m_db, rc, oracle::maskSecrets(statement));
+    struct GiveBack {
+        StatementCache& cache; const QString& sql; sqlite3_stmt* stmt;
+        ~GiveBack() { cache.giveBack(sql, stmt); }
+    } giveBack{m_statements, sql, stmt};
+    if (trailing) throw Error(QStringLiteral("ORA-00933: SQL command not properly ended"), 933, oracle::maskSecrets(statement));
+
+    Binder(params, m_session).bind(stmt);
+    ResultSet result;
+    ResultReader reader(stmt, tr);
+    const bool hasColumns = !reader.columns().empty();
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(m_db);
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (!hasColumns) continue;
+        result.rows.emplace_back();
+        reader.readRow(result.rows.back());
+    }
+    if (rc != SQLITE_DONE) throw oracleError(m_db, rc, oracle::maskSecrets(statement));
+    if (hasColumns) result.columns = reader.finishColumns();
+    else result.rowsAffected = sqlite3_total_changes64(m_db) - changesBefore;
+    return result;
+}
+
+void SqliteConnection::exec(const char* sql, const QString& statement) {
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw oracleError(m_db, rc, oracle::maskSecrets(statement));
+}
+
+void SqliteConnection::endTransaction(const char* command, const QString& statement) {
+    if (!sqlite3_get_autocommit(m_db)) exec(command, statement);   // nothing open: nothing to do, as in Oracle
+}
+
+ResultSet SqliteConnection::runBlock(const oracle::Translation& tr, const std::vector<BoundParam>& params,
+                                     const QString& statement) {
+    exec("SAVEPOINT ora_block", statement);
+    bool commit = false;
+    bool rollback = false;
+    ResultSet total;
+    try {
+        for (const oracle::Step& step : tr.steps) {
+            switch (step.kind) {
+            case oracle::StepKind::Sql: total.rowsAffected += runSql(step.sql, tr, params, statement).rowsAffected; break;
+            case oracle::StepKind::Commit: commit = true; break;
+            case oracle::StepKind::Rollback:
+                exec("ROLLBACK TO ora_block", statement);
+                rollback = true;
+                break;
+            case oracle::StepKind::Nothing: break;
+            }
+        }
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK TO ora_block; RELEASE ora_block;", nullptr, nullptr, nullptr);
+        throw;
+    }
+    exec("RELEASE ora_block", statement);
+    if (rollback) endTransaction("ROLLBACK", statement);
+    else if (commit) endTransaction("COMMIT", statement);
+    return total;
+}
+
+void SqliteConnection::setRole(const oracle::Translation& tr, const QString& statement) {
+    const auto ext = extension();
+    const QString masked = oracle::maskSecrets(statement);
+    if (!ext) throw Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(tr.role), 1919, masked);
+    try {
+        ext->enableRole(m_db, m_user, tr.role, tr.rolePassword);
+    } catch (const Error& e) {
+        QString message = e.message();
+        if (!tr.rolePassword.isEmpty()) message.replace(tr.rolePassword, QStringLiteral("***"));
+        throw Error(message, e.nativeCode(), masked);
+    }
+}
+
+} // namespace db::sqlite

@@ -1,0 +1,47 @@
+// One session of the embedded driver: a SQLite handle with the schema files attached,
+// running statements of the Oracle dialect (translated and cached) with named binds.
+#pragma once
+
+#include "../Driver.h"
+#include "../oracle/Functions.h"
+#include "../oracle/Translator.h"
+#include "StatementCache.h"
+
+#include <sqlite3.h>
+
+namespace db::sqlite {
+
+class SqliteConnection : public Connection {
+public:
+    // Opens `folder` as the schema owner. Throws db::Error (ORA-12154).
+    static std::unique_ptr<SqliteConnection> open(const QString& folder);
+    ~SqliteConnection() override;
+
+    // Logs in through the installed extension; throws ORA-01017 when refused or when no
+    // extension is installed.
+    void login(const QString& user, const QString& password);
+
+    ResultSet execute(const QString& statement, const std::vector<BoundParam>& params) override;
+    QString userName() const override { return m_user; }
+    sqlite3* handle() const { return m_db; }
+
+private:
+    SqliteConnection(sqlite3* db, const QString& folder);
+    void setUser(const QString& user);
+
+    ResultSet run(const oracle::Translation& tr, const QString& statement, const std::vector<BoundParam>& params);
+    ResultSet runSql(const QString& sql, const oracle::Translation& tr, const std::vector<BoundParam>& params,
+                     const QString& statement);
+    ResultSet runBlock(const oracle::Translation& tr, const std::vector<BoundParam>& params, const QString& statement);
+    void setRole(const oracle::Translation& tr, const QString& statement);
+    void endTransaction(const char* command, const QString& statement);
+    void exec(const char* sql, const QString& statement);
+
+    sqlite3* m_db;
+    QString m_folder;
+    QString m_user;
+    oracle::SessionState m_session;
+    StatementCache m_statements;
+};
+
+} // namespace db::sqlite

@@ -1,0 +1,170 @@
+// Fixture of the embedded driver's tests: a database folder in a temp directory with a
+// few small schema files made through SQLite itself, a test extension that registers
+// package routines, logs users in and enables roles, and a connection opened as owner.
+#pragma once
+
+#include "oracle/Routines.h"
+#include "sqlite/SqliteDriver.h"
+#include "sqlite/SqliteExtension.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <map>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace dialecttest {
+
+// Session state of the test package: the current company per connection.
+inline std::map<sqlite3*, double>& companies() {
+    static std::map<sqlite3*, double> c;
+    return c;
+}
+
+inline void setCompany(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    companies()[sqlite3_context_db_handle(ctx)] = sqlite3_value_double(argv[0]);
+    sqlite3_result_null(ctx);
+}
+
+inline void getCompany(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_double(ctx, companies()[sqlite3_context_db_handle(ctx)]);
+}
+
+inline void permission(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_result_int(ctx, sqlite3_value_double(argv[0]) == 1 ? 1 : 0);
+}
+
+inline void failing(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_error(ctx, "ORA-20001: Empresa nao permitida", -1);
+}
+
+// Package routines of the test schema, registered as the ERP stand-in would.
+class TestExtension : public db::sqlite::SqliteExtension {
+public:
+    void connectionOpened(sqlite3* db, const QString&) override {
+        struct R { const char* name; int args; void (*f)(sqlite3_context*, int, sqlite3_value**); };
+        const R routines[] = {{"VELSO.PKG_VELSO.SET_EMPRESA", 1, setCompany},
+                              {"VELSO.PKG_VELSO.GET_EMPRESA", 0, getCompany},
+                              {"velso.permissao_empresa", 1, permission},
+                              {"VELSO.PKG_VELSO.FALHA", 0, failing}};
+        for (const R& r : routines) {
+            db::oracle::registerRoutine(r.name);
+            const QByteArray fn = db::oracle::routineFunctionName(r.name).toUtf8();
+            sqlite3_create_function_v2(db, fn.constData(), r.args, SQLITE_UTF8, nullptr, r.f, nullptr, nullptr, nullptr);
+        }
+    }
+
+    QString login(sqlite3*, const QString& user, const QString& password) override {
+        if (user.compare("scott", Qt::CaseInsensitive) == 0 && password == "tiger") return user.toUpper();
+        throw db::Error("ORA-01017: invalid username/password; logon denied", 1017);
+    }
+
+    void enableRole(sqlite3*, const QString&, const QString& role, const QString& password) override {
+        if (role != "VELSO_USER") throw db::Error(QString("ORA-01919: role '%1' does not exist").arg(role), 1919);
+        if (password != "Segredo1") throw db::Error("ORA-01979: missing or invalid password for role 'VELSO_USER'", 1979);
+        m_enabled = role;
+    }
+
+    QString m_enabled;
+};
+
+// Creates <folder>/<schema>.db and runs `ddl` on it with SQLite directly.
+inline void createSchemaFile(const QString& folder, const QString& schema, const char* ddl) {
+    sqlite3* handle = nullptr;
+    const QByteArray path = QDir(folder).filePath(schema + ".db").toUtf8();
+    ASSERT_EQ(sqlite3_open(path.constData(), &handle), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(handle, ddl, nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(handle);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// Dates of the fixture are day counts (2024-01-10 is 45301).
+inline const char* velsoDdl() {
+    return "CREATE TABLE velso_session (name VARCHAR2(100), n_value NUMBER, c_value VARCHAR2(2000));"
+           "INSERT INTO velso_session VALUES ('*BDE*LANGUAGE', 2, '2');"
+           "INSERT INTO velso_session VALUES ('*BDE*USER NAME', 1, 'ana');"
+           "INSERT INTO velso_session VALUES ('OUTRA', 3, 'x');"
+           "INSERT INTO velso_session VALUES ('*bde*lower', 4, 'y');"
+           "CREATE TABLE V_POSICAO_ETIQUETA (SEQUENCIAL_LINHA NUMBER, SEQUENCIAL_PRODUTO NUMBER,"
+           " CODIGO_PRODUTO VARCHAR2(20), DESCRICAO_PRODUTO VARCHAR2(60), PESO NUMBER, DATA_PRODUCAO DATE,"
+           " DATA_VALIDADE DATE, CODIGO_ALMOXARIFADO NUMBER, CANCELADO NUMBER, EXPEDIDO NUMBER,"
+           " TIPO_CLASSIFICACAO VARCHAR2(3), TIPO VARCHAR2(1), LIBERADO_SAIDA NUMBER);"
+           "CREATE TABLE ITENS (ID NUMBER PRIMARY KEY, NOME VARCHAR2(40) NOT NULL, VALOR NUMBER, CRIADO DATE, FOTO BLOB);"
+           "INSERT INTO ITENS VALUES (1, 'ação', 10, 45301.5, NULL);"
+           "INSERT INTO ITENS VALUES (2, 'Bola*', 3, 45302, NULL);"
+           "INSERT INTO ITENS VALUES (3, 'bola', NULL, NULL, NULL);";
+}
+
+inline const char* fisDdl() {
+    return "CREATE TABLE EMPRESA (CODIGO_EMPRESA NUMBER, RAZAO_SOCIAL VARCHAR2(60), LOGOTIPO BLOB);"
+           "INSERT INTO EMPRESA VALUES (1, 'Frigorífico Sul', NULL);"
+           "INSERT INTO EMPRESA VALUES (123, 'Matriz', NULL);";
+}
+
+inline const char* matDdl() {
+    return "CREATE TABLE ALMOXARIFADO (CODIGO_ALMOXARIFADO NUMBER, CODIGO_EMPRESA NUMBER, NOME VARCHAR2(40), ATIVO NUMBER);"
+           "INSERT INTO ALMOXARIFADO VALUES (7, 1, 'Camara Fria', 1);";
+}
+
+inline const char* venDdl() {
+    return "CREATE TABLE LINHA (SEQUENCIAL_LINHA NUMBER, CODIGO_LINHA NUMBER, DESCRICAO VARCHAR2(40));"
+           "INSERT INTO LINHA VALUES (10, 1, 'Bovinos');"
+           "INSERT INTO LINHA VALUES (20, 2, 'Suinos');"
+           "CREATE TABLE PARAM_REL_IDADE_ESTOQUE (NUMERO_COLUNA NUMBER, DESCRICAO VARCHAR2(40),"
+           " VALOR_INICIAL NUMBER, VALOR_FINAL NUMBER);"
+           "INSERT INTO PARAM_REL_IDADE_ESTOQUE VALUES (NULL, '16 - 25', 16, 25);"
+           "INSERT INTO PARAM_REL_IDADE_ESTOQUE VALUES (NULL, '1 - 15', 1, 15);"
+           "INSERT INTO PARAM_REL_IDADE_ESTOQUE VALUES (6, 'Acima', 66, 9999);";
+}
+
+class DialectFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        createSchemaFile(folder(), "velso", velsoDdl());
+        createSchemaFile(folder(), "velso_fis", fisDdl());
+        createSchemaFile(folder(), "velso_mat", matDdl());
+        createSchemaFile(folder(), "velso_ven", venDdl());
+        m_extension = std::make_shared<TestExtension>();
+        db::sqlite::setExtension(m_extension);
+        m_connection = db::sqlite::openFolder(folder());
+    }
+
+    void TearDown() override {
+        m_connection.reset();
+        db::sqlite::setExtension(nullptr);
+        db::sqlite::setClockOffsetDays(0);
+        companies().clear();
+    }
+
+    QString folder() const { return m_dir.path(); }
+    db::Connection& connection() { return *m_connection; }
+
+    db::ResultSet run(const QString& sql, const std::vector<db::BoundParam>& params = {}) {
+        return m_connection->execute(sql, params);
+    }
+
+    // The single value of a one-row, one-column result.
+    QVariant scalar(const QString& sql, const std::vector<db::BoundParam>& params = {}) {
+        const db::ResultSet r = run(sql, params);
+        EXPECT_EQ(r.rows.size(), 1u) << sql.toStdString();
+        return r.rows.empty() || r.rows[0].empty() ? QVariant() : r.rows[0][0];
+    }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<TestExtension> m_extension;
+    std::unique_ptr<db::Connection> m_connection;
+};
+
+inline db::BoundParam param(const QString& name, const QVariant& value, db::FieldType type = db::FieldType::Unknown) {
+    return db::BoundParam{name, type, value};
+}
+
+} // namespace dialecttest

@@ -1,0 +1,142 @@
+// The Oracle constructs that the library's statements use, each run through the embedded
+// driver against a small schema: one row per construct with its statement, parameters,
+// expected value, type and column name.
+#include "DialectFixture.h"
+
+#include <cmath>
+
+using namespace dialecttest;
+using db::FieldType;
+
+namespace {
+
+struct Construct {
+    const char* name;
+    QString sql;
+    std::vector<db::BoundParam> params;
+    QVariant expected;        // double, QString, QDateTime, or null
+    FieldType type;
+    QString column;
+};
+
+void PrintTo(const Construct& c, std::ostream* os) { *os << c.name; }
+
+QVariant text(const char* s) { return QString::fromUtf8(s); }
+QVariant null() { return QVariant(); }
+QVariant date(int y, int m, int d, int h = 0) { return QDateTime(QDate(y, m, d), QTime(h, 0)); }
+
+const Construct constructs[] = {
+    // DECODE: NULL matches NULL, the first search value's type rules the comparison
+    {"decode_number", "SELECT DECODE(:x, 0, 'zero', 1, 'um', 'outro') R FROM DUAL", {param("x", 1.0)}, text("um"), FieldType::String, "R"},
+    {"decode_default", "SELECT DECODE(5, 0, 'zero', 'outro') R FROM DUAL", {}, text("outro"), FieldType::String, "R"},
+    {"decode_no_default", "SELECT DECODE(5, 0, 'zero') R FROM DUAL", {}, null(), FieldType::String, "R"},
+    {"decode_null_matches_null", "SELECT DECODE(NULL, 1, 'um', NULL, 'nulo', 'outro') R FROM DUAL", {}, text("nulo"), FieldType::String, "R"},
+    {"decode_null_bind", "SELECT DECODE(:x, NULL, 'nulo', 'outro') R FROM DUAL", {param("x", QVariant())}, text("nulo"), FieldType::String, "R"},
+    {"decode_text_compared_as_number", "SELECT DECODE('01', 1, 'numero', 'texto') R FROM DUAL", {}, text("numero"), FieldType::String, "R"},
+    {"decode_number_compared_as_text", "SELECT DECODE(1, '01', 'igual', 'diferente') R FROM DUAL", {}, text("diferente"), FieldType::String, "R"},
+    {"decode_keeps_column", "SELECT DECODE(:x, 0, ID, :x) R FROM velso.itens WHERE ID = 2", {param("x", 0.0)}, 2.0, FieldType::Float, "R"},
+    {"decode_in_where", "SELECT COUNT(*) N FROM velso.itens WHERE ID = DECODE(:x, 0, ID, :x)", {param("X", 3.0)}, 1.0, FieldType::Float, "N"},
+    {"decode_text_result_types_numbers", "SELECT DECODE(2, 1, 'um', 2, 2) R FROM DUAL", {}, text("2"), FieldType::String, "R"},
+    // NVL, TRUNC, ROUND, TO_NUMBER, TO_CHAR
+    {"nvl_number", "SELECT NVL(VALOR, -1) V FROM velso.itens WHERE ID = 3", {}, -1.0, FieldType::Float, "V"},
+    {"nvl_text", "SELECT NVL(NULL, 'x') V FROM DUAL", {}, text("x"), FieldType::String, "V"},
+    {"trunc_date_column", "SELECT TRUNC(CRIADO) D FROM velso.itens WHERE ID = 1", {}, 45301.0, FieldType::Float, "D"},
+    {"trunc_date_month", "SELECT TRUNC(CRIADO, 'MM') D FROM velso.itens WHERE ID = 1", {}, 45292.0, FieldType::Float, "D"},
+    {"trunc_negative_number", "SELECT TRUNC(-2.7) N FROM DUAL", {}, -2.0, FieldType::Float, "N"},
+    {"trunc_digits", "SELECT TRUNC(2.789, 2) N FROM DUAL", {}, 2.78, FieldType::Float, "N"},
+    {"round_decimal_half_up", "SELECT ROUND(2.675, 2) N FROM DUAL", {}, 2.68, FieldType::Float, "N"},
+    {"round_negative_half", "SELECT ROUND(-2.5) N FROM DUAL", {}, -3.0, FieldType::Float, "N"},
+    {"to_number_text", "SELECT TO_NUMBER(' 12.5 ') N FROM DUAL", {}, 12.5, FieldType::Float, "N"},
+    {"to_number_column_text", "SELECT TO_NUMBER(C_VALUE) N FROM velso.velso_session WHERE N_VALUE = 2", {}, 2.0, FieldType::Float, "N"},
+    {"to_char_09_one", "SELECT TO_CHAR(1, '09') T FROM DUAL", {}, text(" 01"), FieldType::String, "T"},
+    {"to_char_09_overflow", "SELECT TO_CHAR(123, '09') T FROM DUAL", {}, text("###"), FieldType::String, "T"},
+    {"to_char_09_negative", "SELECT TO_CHAR(-5, '09') T FROM DUAL", {}, text("-05"), FieldType::String, "T"},
+    {"to_char_999", "SELECT TO_CHAR(5, '999') T FROM DUAL", {}, text("   5"), FieldType::String, "T"},
+    {"to_char_decimals", "SELECT TO_CHAR(1234.5, '9G990D00') T FROM DUAL", {}, text(" 1,234.50"), FieldType::String, "T"},
+    {"to_char_number_plain", "SELECT TO_CHAR(0.5) T FROM DUAL", {}, text(".5"), FieldType::String, "T"},
+    {"to_char_date", "SELECT TO_CHAR(CRIADO, 'DD/MM/YYYY HH24:MI:SS') T FROM velso.itens WHERE ID = 1", {}, text("10/01/2024 12:00:00"), FieldType::String, "T"},
+    {"to_date", "SELECT TO_DATE('10/01/2024', 'DD/MM/YYYY') D FROM DUAL", {}, date(2024, 1, 10), FieldType::DateTime, "D"},
+    // text functions over all Unicode letters, Oracle positions
+    {"upper_accented", "SELECT UPPER('ação') T FROM DUAL", {}, text("AÇÃO"), FieldType::String, "T"},
+    {"lower_accented", "SELECT LOWER(NOME) T FROM velso.itens WHERE ID = 1", {}, text("ação"), FieldType::String, "T"},
+    {"upper_ascii", "SELECT UPPER('abc') T FROM DUAL", {}, text("ABC"), FieldType::String, "T"},
+    {"substr_position_zero", "SELECT SUBSTR('abcdef', 0, 2) T FROM DUAL", {}, text("ab"), FieldType::String, "T"},
+    {"substr_negative", "SELECT SUBSTR('abcdef', -3) T FROM DUAL", {}, text("def"), FieldType::String, "T"},
+    {"substr_characters", "SELECT SUBSTR(NOME, 2, 2) T FROM velso.itens WHERE ID = 1", {}, text("çã"), FieldType::String, "T"},
+    {"substr_past_end", "SELECT SUBSTR('abc', 5) T FROM DUAL", {}, null(), FieldType::String, "T"},
+    {"instr_occurrence", "SELECT INSTR('banana', 'an', 1, 2) N FROM DUAL", {}, 4.0, FieldType::Float, "N"},
+    {"length_characters", "SELECT LENGTH(NOME) N FROM velso.itens WHERE ID = 1", {}, 4.0, FieldType::Float, "N"},
+    {"mod_sign_of_dividend", "SELECT MOD(-7, 3) N FROM DUAL", {}, -1.0, FieldType::Float, "N"},
+    {"greatest", "SELECT GREATEST(1, 5, 3) N FROM DUAL", {}, 5.0, FieldType::Float, "N"},
+    // LIKE is case-sensitive and '*' is an ordinary character
+    {"like_case_sensitive", "SELECT COUNT(*) N FROM velso.itens WHERE NOME LIKE 'bola%'", {}, 1.0, FieldType::Float, "N"},
+    {"like_star_literal", "SELECT COUNT(*) N FROM velso.itens WHERE NOME LIKE 'Bola*%'", {}, 1.0, FieldType::Float, "N"},
+    {"like_star_not_wildcard", "SELECT COUNT(*) N FROM velso.itens WHERE NOME LIKE '*ola%'", {}, 0.0, FieldType::Float, "N"},
+    // '' is NULL
+    {"empty_literal_is_null", "SELECT COUNT(*) N FROM DUAL WHERE '' IS NULL", {}, 1.0, FieldType::Float, "N"},
+    {"empty_bind_is_null", "SELECT NVL(:p, 'nulo') R FROM DUAL", {param("p", QString(""))}, text("nulo"), FieldType::String, "R"},
+    {"empty_fetched_is_null", "SELECT TRIM('   ') R FROM DUAL", {}, null(), FieldType::String, "R"},
+    // || with NULL and numbers
+    {"concat_null_as_empty", "SELECT 'a' || NULL || 'b' R FROM DUAL", {}, text("ab"), FieldType::String, "R"},
+    {"concat_all_null", "SELECT NULL || NULL R FROM DUAL", {}, null(), FieldType::String, "R"},
+    {"concat_bound_number", "SELECT 'A ' || :dias || ' dias de Vencer' R FROM DUAL", {param("DIAS", 5.0, FieldType::Float)}, text("A 5 dias de Vencer"), FieldType::String, "R"},
+    {"concat_fraction", "SELECT 'x' || 5.5 || '/' || 0.5 || '/' || (1 / 4) R FROM DUAL", {}, text("x5.5/.5/.25"), FieldType::String, "R"},
+    {"concat_function_operands", "SELECT '(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') - ' || RAZAO_SOCIAL R FROM VELSO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1", {}, text("( 01) - Frigorífico Sul"), FieldType::String, "R"},
+    {"concat_case_operand", "SELECT CASE WHEN 1 = 1 THEN 'a' END || - 1 R FROM DUAL", {}, text("a-1"), FieldType::String, "R"},
+    // division never truncates
+    {"division_integers", "SELECT 7 / 2 R FROM DUAL", {}, 3.5, FieldType::Float, "R"},
+    {"division_aggregates", "SELECT SUM(VALOR) / COUNT(*) / 2 R FROM velso.itens", {}, 13.0 / 3.0 / 2.0, FieldType::Float, "R"},
+    // session pseudo-columns, DUAL
+    {"user_owner", "SELECT USER U FROM DUAL", {}, text("VELSO"), FieldType::String, "U"},
+    {"dual_dummy", "SELECT * FROM DUAL", {}, text("X"), FieldType::String, "DUMMY"},
+    // schema-qualified tables referenced by their bare name; derived tables without alias
+    {"schema_table_bare_name", "SELECT RAZAO_SOCIAL FROM VELSO_FIS.EMPRESA WHERE EMPRESA.CODIGO_EMPRESA = 123", {}, text("Matriz"), FieldType::String, "RAZAO_SOCIAL"},
+    {"derived_table_without_alias", "SELECT COUNT(*) N FROM (SELECT * FROM velso.itens)", {}, 3.0, FieldType::Float, "N"},
+    // package routines with and without parentheses
+    {"package_function_call", "SELECT velso.permissao_empresa(1) P FROM DUAL", {}, 1.0, FieldType::Float, "P"},
+    {"package_call_without_parentheses", "select VELSO.PKG_VELSO.Get_Empresa EMPRESA from dual", {}, 0.0, FieldType::Float, "EMPRESA"},
+    // analytic sums and row numbers
+    {"sum_over_all", "SELECT S FROM (SELECT ID, SUM(VALOR) OVER () S FROM velso.itens) WHERE ID = 1", {}, 13.0, FieldType::Float, "S"},
+    {"sum_over_partition", "SELECT S FROM (SELECT ID, SUM(VALOR) OVER (PARTITION BY CASE WHEN ID > 1 THEN 1 ELSE 0 END) S FROM velso.itens) WHERE ID = 3", {}, 3.0, FieldType::Float, "S"},
+    {"row_number_inside_nvl", "SELECT L FROM (SELECT ID, NVL(VALOR, ROW_NUMBER() OVER (ORDER BY ID DESC)) L FROM velso.itens) WHERE ID = 3", {}, 1.0, FieldType::Float, "L"},
+    // names and types of result columns
+    {"unquoted_alias_upper", "select razao_social nome from velso_fis.empresa where codigo_empresa = 1", {}, text("Frigorífico Sul"), FieldType::String, "NOME"},
+    {"quoted_alias_as_written", "SELECT 1 \"Abc\" FROM DUAL", {}, 1.0, FieldType::Float, "Abc"},
+    {"expression_named_as_oracle", "SELECT count( 1 ) FROM DUAL", {}, 1.0, FieldType::Float, "COUNT(1)"},
+    {"number_is_float", "SELECT ID FROM velso.itens WHERE ID = 2", {}, 2.0, FieldType::Float, "ID"},
+    {"date_column_is_datetime", "SELECT CRIADO FROM velso.itens WHERE ID = 1", {}, date(2024, 1, 10, 12), FieldType::DateTime, "CRIADO"},
+    {"null_date_column", "SELECT CRIADO FROM velso.itens WHERE ID = 3", {}, null(), FieldType::DateTime, "CRIADO"},
+    {"date_column_arithmetic_is_number", "SELECT CRIADO + 1 D FROM velso.itens WHERE ID = 1", {}, 45302.5, FieldType::Float, "D"},
+    // binds: case-insensitive names, one parameter per name, numeric names
+    {"bind_repeated_any_case", "SELECT :Valor + :VALOR R FROM DUAL", {param("valor", 2.0)}, 4.0, FieldType::Float, "R"},
+    {"bind_numeric_name", "SELECT NOME FROM velso.itens WHERE ID = :1", {param("1", QString("2"), FieldType::String)}, text("Bola*"), FieldType::String, "NOME"},
+    {"bind_missing_is_null", "SELECT NVL(:ausente, 'nulo') R FROM DUAL", {}, text("nulo"), FieldType::String, "R"},
+    {"bind_datetime", "SELECT COUNT(*) N FROM velso.itens WHERE CRIADO = :d", {param("d", QDateTime(QDate(2024, 1, 10), QTime(12, 0)))}, 1.0, FieldType::Float, "N"},
+    {"bind_number_against_text_column", "SELECT COUNT(*) N FROM velso.velso_session WHERE C_VALUE = :v", {param("v", 2.0, FieldType::Float)}, 1.0, FieldType::Float, "N"},
+};
+
+class DialectConstructs : public DialectFixture, public testing::WithParamInterface<Construct> {};
+
+TEST_P(DialectConstructs, GivesOracleResult) {
+    const Construct& c = GetParam();
+    const db::ResultSet r = run(c.sql, c.params);
+    ASSERT_EQ(r.columns.size(), r.rows.empty() ? r.columns.size() : r.rows[0].size());
+    ASSERT_EQ(r.rows.size(), 1u);
+    ASSERT_FALSE(r.columns.empty());
+    EXPECT_EQ(r.columns[0].name, c.column);
+    EXPECT_EQ(int(r.columns[0].type), int(c.type));
+    const QVariant& v = r.rows[0][0];
+    if (!c.expected.isValid()) {
+        EXPECT_FALSE(v.isValid()) << v.toString().toStdString();
+    } else if (c.expected.typeId() == QMetaType::Double) {
+        ASSERT_EQ(v.typeId(), QMetaType::Double) << v.toString().toStdString();
+        EXPECT_NEAR(v.toDouble(), c.expected.toDouble(), 1e-9);
+    } else {
+        EXPECT_EQ(v, c.expected) << v.toString().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracle, DialectConstructs, testing::ValuesIn(constructs),
+                         [](const testing::TestParamInfo<Construct>& info) { return std::string(info.param.name); });
+
+} // namespace
