@@ -111,7 +111,7 @@ void numbers(Band& band, const QString& prefix, double top, bool bold, const Gro
     }
 }
 
-void groups(Report& r) {
+void groups(Report& r, bool kindGroups) {
     Group& line = r.addGroup("ppGroup1", "CODIGO_LINHA");
     line.setOutline(true, "DESCRICAO_LINHA");
     Band& lh = line.header();
@@ -119,6 +119,14 @@ void groups(Report& r) {
     text(lh, lh.add<Label>("lblLinha", QRectF(0, 2.6, 35.6, 4), "Linha Produto:"), 9, false, Qt::AlignRight);
     text(lh, lh.add<DataField>("fldLinha", QRectF(38.4, 2.6, 129.6, 4), "DESCRICAO_LINHA"), 9, true);
     lh.add<Line>("linLinha", QRectF(0, 6.9, 234.4, 0));
+
+    Band& lf = line.footer();
+    lf.setHeight(8.2);
+    lf.add<Line>("linLinhaFim", QRectF(0, 0, 234.4, 0));
+    lf.add<Shape>("shpLinhaTotal", QRectF(201.1, 0, 33.6, 3.7), kGrey, false);
+    text(lf, lf.add<Label>("lblLinhaTotal", QRectF(11.4, 0.8, 43.1, 3.5), "Total da linha"), 7, true);
+    numbers(lf, "sumLinha", 0.8, true, &line, true);
+    if (!kindGroups) return;
 
     Group& kind = r.addGroup("ppGroup2", "TIPO");
     kind.setOutline(true);
@@ -132,24 +140,17 @@ void groups(Report& r) {
     kf.add<Line>("linTipo", QRectF(54.8, 0, 179.6, 0)).setWeightPt(0.5);
     text(kf, kf.add<DataField>("fldTipoTotal", QRectF(11.4, 0.6, 43.1, 3.5), "TIPO"), 7, true).font().italic = true;
     numbers(kf, "sumTipo", 0.6, true, &kind, true);
-
-    Band& lf = line.footer();
-    lf.setHeight(8.2);
-    lf.add<Line>("linLinhaFim", QRectF(0, 0, 234.4, 0));
-    lf.add<Shape>("shpLinhaTotal", QRectF(201.1, 0, 33.6, 3.7), kGrey, false);
-    text(lf, lf.add<Label>("lblLinhaTotal", QRectF(11.4, 0.8, 43.1, 3.5), "Total da linha"), 7, true);
-    numbers(lf, "sumLinha", 0.8, true, &line, true);
 }
 
 } // namespace
 
-void buildStockReport(Report& r, DataPipeline* rows, const QStringList& bandCaptions) {
+void buildStockReport(Report& r, DataPipeline* rows, const QStringList& bandCaptions, bool kindGroups) {
     r.setDocumentName("Report");
     r.pageSetup().orientation = Orientation::Landscape;
     r.pageSetup().marginsMm = QMarginsF(6.35, 6.35, 6.35, 6.35);
     r.setPipeline(rows);
     pageHeader(r, bandCaptions);
-    groups(r);
+    groups(r, kindGroups);
 
     Band& d = r.detail();
     d.setHeight(3.2);

@@ -15,7 +15,9 @@ namespace sample {
 std::unique_ptr<report::TablePipeline> stockRows(int lines, int perKind, int memoEvery);
 
 // The layout over `rows`. The band captions come from `bandCaptions` (six texts).
-void buildStockReport(report::Report& report, report::DataPipeline* rows, const QStringList& bandCaptions);
+// Without `kindGroups` only the product lines group the rows.
+void buildStockReport(report::Report& report, report::DataPipeline* rows, const QStringList& bandCaptions,
+                      bool kindGroups = true);
 
 QImage sampleLogo();
 

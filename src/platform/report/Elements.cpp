@@ -96,7 +96,14 @@ QString Memo::text(const EmitContext& ctx) const {
 }
 
 QStringList Memo::lines(const EmitContext& ctx) const {
-    return ctx.measure().wrap(font(), text(ctx), rect().width());
+    const QString shown = text(ctx);
+    if (shown != m_wrappedText || m_wrappedWidth != rect().width() || !(m_wrappedFont == font()) || m_wrapped.isEmpty()) {
+        m_wrapped = ctx.measure().wrap(font(), shown, rect().width());
+        m_wrappedText = shown;
+        m_wrappedWidth = rect().width();
+        m_wrappedFont = font();
+    }
+    return m_wrapped;
 }
 
 double Memo::neededHeight(const EmitContext& ctx) const {

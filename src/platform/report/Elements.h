@@ -195,6 +195,11 @@ public:
 private:
     QStringList lines(const EmitContext& ctx) const;
     QString m_field;
+    // The last wrap, reused by the render that follows the height query of one printing.
+    mutable QString m_wrappedText;
+    mutable double m_wrappedWidth = -1;
+    mutable FontSpec m_wrappedFont;
+    mutable QStringList m_wrapped;
     QString m_text;
     bool m_stretch = true;
 };

@@ -2,6 +2,7 @@
 #include "Generator.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace report {
 
@@ -95,6 +96,7 @@ void Generator::startPage() {
     Page p;
     p.number = int(m_doc.pages.size()) + 1;
     p.sizeMm = m_report.pageSetup().sizeMm();
+    if (!m_doc.pages.empty()) p.items.reserve(m_doc.pages.back().items.size());
     m_doc.pages.push_back(std::move(p));
     m_y = m_report.pageSetup().marginsMm.top();
     m_bodyTop = m_y;
@@ -124,13 +126,14 @@ double Generator::printBand(const Band& band, double keepWithMm) {
     }
 
     const double top = m_y;
-    std::vector<DisplayItem> items;
+    std::vector<DisplayItem>& items = m_scratch;
+    items.clear();
     const Placement at{QPointF(m_report.pageSetup().marginsMm.left(), top), growth};
     for (const auto& e : band.elements())
         if (e->isVisible()) e->render(*this, at, items);
 
     if (!pageBand && top + height > bodyBottom() + kEpsMm) {
-        placeSplit(std::move(items), top + height);
+        placeSplit(std::exchange(items, {}), top + height);
         return top;
     }
     auto& target = page().items;

@@ -57,6 +57,7 @@ private:
     QHash<QString, int> m_fieldIndex;        // name as used and upper-case -> snapshot index
     std::vector<int> m_breakIndex;           // per group, index of its break field
     const Row* m_row = nullptr;              // the row bands read now
+    std::vector<DisplayItem> m_scratch;      // one band's items, reused between bands
     std::unordered_map<const SumField*, double> m_sums;
     std::unordered_map<const SumField*, int> m_sumField;
     std::unordered_map<const SumField*, int> m_sumReset;   // group level, -1: whole report

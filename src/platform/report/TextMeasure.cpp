@@ -6,32 +6,48 @@
 namespace report {
 
 namespace {
-QString key(const FontSpec& f) {
-    return f.family + QLatin1Char('|') + QString::number(f.sizePt) + (f.bold ? QLatin1Char('b') : QLatin1Char('-'))
-        + (f.italic ? QLatin1Char('i') : QLatin1Char('-'));
-}
 // A little slack so that a text measured to fit exactly is not cut by rounding.
 constexpr double kSlackMm = 0.01;
+
+bool sameFont(const FontSpec& a, const FontSpec& b) {
+    return a.sizePt == b.sizePt && a.bold == b.bold && a.italic == b.italic && a.family == b.family;
+}
 }
 
-const QFontMetricsF& TextMeasure::metrics(const FontSpec& font) {
-    const QString k = key(font);
-    auto it = m_cache.constFind(k);
-    if (it == m_cache.constEnd()) it = m_cache.insert(k, std::make_shared<QFontMetricsF>(font.toQFont()));
-    return **it;
+TextMeasure::Entry& TextMeasure::entry(const FontSpec& font) {
+    if (m_last < m_cache.size() && sameFont(m_cache[m_last].font, font)) return m_cache[m_last];
+    for (m_last = 0; m_last < m_cache.size(); ++m_last)
+        if (sameFont(m_cache[m_last].font, font)) return m_cache[m_last];
+    auto metrics = std::make_unique<QFontMetricsF>(font.toQFont());
+    const double height = units::logicalToMm(metrics->height());
+    m_cache.push_back({font, std::move(metrics), height, std::vector<double>(256, -1.0)});
+    m_last = m_cache.size() - 1;
+    return m_cache.back();
 }
 
 double TextMeasure::widthMm(const FontSpec& font, const QString& text) {
-    return units::logicalToMm(metrics(font).horizontalAdvance(text));
+    return units::logicalToMm(entry(font).metrics->horizontalAdvance(text));
 }
 
-double TextMeasure::lineHeightMm(const FontSpec& font) {
-    return units::logicalToMm(metrics(font).height());
+double TextMeasure::lineHeightMm(const FontSpec& font) { return entry(font).lineHeightMm; }
+
+double TextMeasure::quickAdvance(Entry& e, const QString& text) {
+    double sum = 0.0;
+    for (const QChar c : text) {
+        if (c.unicode() > 255) return -1.0;
+        double& advance = e.latin1[c.unicode()];
+        if (advance < 0) advance = e.metrics->horizontalAdvance(c);
+        sum += advance;
+    }
+    return sum;
 }
 
 QString TextMeasure::fit(const FontSpec& font, const QString& text, double width) {
-    const QFontMetricsF& fm = metrics(font);
+    Entry& e = entry(font);
+    const QFontMetricsF& fm = *e.metrics;
     const double limit = units::mmToLogical(width + kSlackMm);
+    const double quick = quickAdvance(e, text);
+    if (quick >= 0 && quick <= limit * 0.98) return text;
     if (fm.horizontalAdvance(text) <= limit) return text;
     // Binary search on the length: advances grow with the prefix.
     int lo = 0, hi = int(text.size());
@@ -45,7 +61,7 @@ QString TextMeasure::fit(const FontSpec& font, const QString& text, double width
 QStringList TextMeasure::wrap(const FontSpec& font, const QString& text, double width) {
     QStringList lines;
     if (text.isEmpty()) return lines;
-    const QFontMetricsF& fm = metrics(font);
+    const QFontMetricsF& fm = *entry(font).metrics;
     const double limit = units::mmToLogical(width + kSlackMm);
     QString normal = text;
     normal.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));

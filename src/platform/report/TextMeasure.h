@@ -6,9 +6,9 @@
 #include "DisplayList.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace report {
 
@@ -23,8 +23,19 @@ public:
     QString fit(const FontSpec& font, const QString& text, double widthMm);
 
 private:
-    const QFontMetricsF& metrics(const FontSpec& font);
-    QHash<QString, std::shared_ptr<QFontMetricsF>> m_cache;
+    struct Entry {
+        FontSpec font;
+        std::unique_ptr<QFontMetricsF> metrics;
+        double lineHeightMm;
+        std::vector<double> latin1;   // advances of characters 0..255 in logical units, -1 unknown
+    };
+    // Sum of the characters' own advances, or -1 when a character is outside Latin-1.
+    // Shaping (ligatures) only narrows a text, so a sum within the width surely fits.
+    double quickAdvance(Entry& e, const QString& text);
+    Entry& entry(const FontSpec& font);
+    // A report uses a handful of fonts: a short list searched linearly beats hashing a key.
+    std::vector<Entry> m_cache;
+    size_t m_last = 0;
 };
 
 } // namespace report

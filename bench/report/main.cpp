@@ -1,0 +1,109 @@
+// Benchmark of the report engine: 5,000 detail rows in 100 product lines, A4 landscape.
+// Medians over the runs of: generating the pages, writing them to PDF through the PDF
+// device, and painting the same display lists straight onto a QPdfWriter with plain
+// QPainter calls (the bare cost of drawing, no engine in between).
+// Usage: bench_report [RUNS] (default 5). Figures go to standard output.
+#include "SampleLayout.h"
+
+#include "FormatSettings.h"
+#include "report/Devices.h"
+#include "report/Units.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+using namespace report;
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The same drawing with no engine: one QFont per item, straight QPainter calls.
+void barePaint(const Document& doc, const QString& file) {
+    QPdfWriter writer(file);
+    writer.setResolution(720);
+    writer.setPageLayout(pageLayoutFor(doc.pages.front().sizeMm));
+    QPainter p(&writer);
+    bool first = true;
+    for (const Page& page : doc.pages) {
+        if (!first) writer.newPage();
+        first = false;
+        for (const DisplayItem& it : page.items) {
+            const QRectF r = units::mmToLogical(it.rect);
+            switch (it.kind) {
+            case DisplayItem::Kind::Text:
+                p.setFont(it.font.toQFont());
+                p.setPen(it.font.color);
+                p.drawText(r, int(it.alignment | Qt::AlignTop | Qt::TextDontClip), it.text);
+                break;
+            case DisplayItem::Kind::Line:
+                p.setPen(QPen(it.color, units::ptToLogical(it.weightPt)));
+                p.drawLine(QLineF(r.topLeft(), r.bottomRight()));
+                break;
+            case DisplayItem::Kind::Rect:
+                p.setPen(it.border ? QPen(it.color, units::ptToLogical(it.weightPt)) : QPen(Qt::NoPen));
+                p.setBrush(it.fill.isValid() ? QBrush(it.fill) : QBrush());
+                p.drawRect(r);
+                p.setBrush(Qt::NoBrush);
+                break;
+            case DisplayItem::Kind::Image:
+                p.drawImage(r, it.image);
+                break;
+            case DisplayItem::Kind::CheckBox:
+                p.setPen(QPen(it.color, units::ptToLogical(0.75)));
+                p.drawRect(QRectF(r.topLeft(), QSizeF(r.height(), r.height())));
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    formatting::pinLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QTemporaryDir dir;
+    auto rows = sample::stockRows(100, 25, 50);   // 100 lines x 2 kinds x 25 products, grouped by line
+    Report report;
+    sample::buildStockReport(report, rows.get(), {"1 - 15", "16 - 25", "26 - 35", "36 - 45", "46 - 65", "Acima de 65 Dias"},
+                             false);
+
+    std::vector<double> generate, pdf, bare;
+    int pages = 0;
+    size_t items = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const Document doc = report.generate();
+        generate.push_back(t.nsecsElapsed() / 1e6);
+        pages = doc.pageCount();
+        items = 0;
+        for (const auto& p : doc.pages) items += p.items.size();
+
+        t.restart();
+        PdfDevice::write(doc, dir.filePath("engine.pdf"));
+        pdf.push_back(t.nsecsElapsed() / 1e6);
+
+        t.restart();
+        barePaint(doc, dir.filePath("bare.pdf"));
+        bare.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double g = median(generate), w = median(pdf), b = median(bare);
+    std::printf("rows %d, pages %d, display items %zu, runs %d\n", rows->rowCount(), pages, items, runs);
+    std::printf("generate pages     median %8.1f ms\n", g);
+    std::printf("write PDF (device) median %8.1f ms\n", w);
+    std::printf("generate + PDF     median %8.1f ms\n", g + w);
+    std::printf("bare painting      median %8.1f ms\n", b);
+    std::printf("ratio (generate + PDF) / bare = %.2f (target <= 1.50)\n", (g + w) / b);
+    return 0;
+}
