@@ -1,0 +1,33 @@
+// The toolbar strip shared by the base forms and the report print form.
+#include "ToolbarStrip.h"
+
+#include "ui/DockLayout.h"
+#include "ui/Fonts.h"
+
+TToolbarStrip buildToolbarStrip(QWidget* form) {
+    TToolbarStrip strip;
+    strip.Panel_ToolBar = new ui::Panel(form, ui::white(), QStringLiteral("Panel_ToolBar"));
+    strip.Panel_ToolBar->resize(form->width(), 37);
+    auto* formDock = new ui::DockLayout(form);
+    formDock->addDocked(strip.Panel_ToolBar, ui::Dock::Top);
+
+    strip.Panel_TopToolBar = new ui::Panel(strip.Panel_ToolBar, ui::white(), QStringLiteral("Panel_TopToolBar"));
+    strip.Panel_TopToolBar->resize(0, 5);
+    strip.ToolBar1 = new ui::ToolBar(strip.Panel_ToolBar, QStringLiteral("ToolBar1"), ui::white());
+    strip.ToolBar1->resize(0, 30);
+    strip.Bevel_Panel = new ui::Bevel(strip.Panel_ToolBar, QStringLiteral("Bevel_Panel"));
+    strip.Bevel_Panel->resize(0, 3);
+    auto* stripDock = new ui::DockLayout(strip.Panel_ToolBar);
+    stripDock->addDocked(strip.Panel_TopToolBar, ui::Dock::Top);
+    stripDock->addDocked(strip.ToolBar1, ui::Dock::Top);
+    stripDock->addDocked(strip.Bevel_Panel, ui::Dock::Bottom);
+    strip.Bevel_Panel->raise();
+    return strip;
+}
+
+void applyFormLook(QWidget* form, const QColor& fontColour) {
+    form->setFont(ui::msSansSerif(11));
+    QPalette palette = form->palette();
+    palette.setColor(QPalette::WindowText, fontColour);
+    form->setPalette(palette);
+}
