@@ -99,6 +99,16 @@ void grantCompany(const QString& folder, const QString& user, int company) {
     insert.bindText(1, userName).bindInt(2, company).run();
 }
 
+void grantAllCompanies(const QString& folder, const QString& user) {
+    const QString userName = normalName(user);
+    native::Connection connection(folder);
+    requireUser(connection.handle(), userName);
+    native::Statement insert(connection.handle(), QStringLiteral(
+        "INSERT OR IGNORE INTO velso.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) "
+        "SELECT ?1, CODIGO_EMPRESA FROM velso_fis.EMPRESA"));
+    insert.bindText(1, userName).run();
+}
+
 QString checkLogin(sqlite3* db, const QString& user, const QString& password) {
     const QString name = user.trimmed().toUpper();
     passwords::Digest digest;

@@ -16,6 +16,8 @@ void createUser(const QString& folder, const QString& user, const QString& passw
 void createRole(const QString& folder, const QString& role, const QString& password);
 void grantRole(const QString& folder, const QString& role, const QString& user);
 void grantCompany(const QString& folder, const QString& user, int company);
+// Grants every company that VELSO_FIS.EMPRESA holds now.
+void grantAllCompanies(const QString& folder, const QString& user);
 
 // Checks on an open connection whose schema files are attached.
 // checkLogin returns the user's name in upper case, or throws

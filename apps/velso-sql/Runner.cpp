@@ -1,0 +1,154 @@
+// velso-sql's actions; see Runner.h.
+#include "Runner.h"
+#include "CsvOutput.h"
+#include "ScriptSplitter.h"
+
+#include "erp/Accounts.h"
+#include "erp/DemoData.h"
+#include "erp/ErpDatabase.h"
+#include "erp/ErpExtension.h"
+
+#include "Database.h"
+#include "Error.h"
+#include "Query.h"
+#include "oracle/Translator.h"
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <stdexcept>
+
+namespace velsosql {
+namespace {
+
+const QString kDatabaseName = QStringLiteral("velso_sql");
+
+[[noreturn]] void fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+
+QString secret(const std::optional<QString>& given, const char* variable, const QString& what) {
+    if (given) return *given;
+    const QString fromEnvironment = qEnvironmentVariable(variable);
+    if (fromEnvironment.isEmpty()) fail(QStringLiteral("%1 needs a password: --password or %2").arg(what, QLatin1String(variable)));
+    return fromEnvironment;
+}
+
+void requireDatabaseFolder(const QString& folder) {
+    if (!erp::isDatabaseFolder(folder))
+        fail(QStringLiteral("'%1' is not a database folder (create one with --init)").arg(QDir::toNativeSeparators(folder)));
+}
+
+QString readSource(const ScriptSource& source) {
+    switch (source.kind) {
+    case ScriptSource::Inline:
+        return source.text;
+    case ScriptSource::File: {
+        QFile file(source.text);
+        if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("cannot read '%1': %2").arg(source.text, file.errorString()));
+        return QString::fromUtf8(file.readAll());
+    }
+    case ScriptSource::StandardInput: {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly)) fail(QStringLiteral("cannot read the standard input"));
+        return QString::fromUtf8(in.readAll());
+    }
+    }
+    return {};
+}
+
+// --param binds a number when the value reads as one, text otherwise, NULL when empty.
+void bind(db::Query& query, const ParamSetting& setting) {
+    db::Param* param = query.params().findParam(setting.name);
+    if (!param) return;
+    if (setting.value.isEmpty()) {
+        param->setDataType(setting.alwaysText ? db::FieldType::String : db::FieldType::Unknown);
+        param->clear();
+        return;
+    }
+    bool isNumber = false;
+    const double number = setting.alwaysText ? 0.0 : setting.value.toDouble(&isNumber);
+    if (isNumber && std::isfinite(number)) param->setAsFloat(number);
+    else param->setAsString(setting.value);
+}
+
+void runStatement(const QString& statement, const CommandLine& line, QTextStream& out, bool& printedBefore) {
+    db::Query query(kDatabaseName);
+    query.sql().setText(statement);
+    for (const ParamSetting& setting : line.params) bind(query, setting);
+    query.open();
+    if (query.fieldCount() > 0 && query.recordCount() > 0) {
+        std::vector<std::vector<QVariant>> rows;
+        rows.reserve(size_t(query.recordCount()));
+        for (int r = 0; r < query.recordCount(); ++r) {
+            std::vector<QVariant> row;
+            for (int c = 0; c < query.fieldCount(); ++c) row.push_back(query.valueAt(r, c));
+            rows.push_back(std::move(row));
+        }
+        if (printedBefore) out << "\r\n";
+        out << csvTable(query.fieldNames(), rows);
+        out.flush();
+        printedBefore = true;
+    }
+    query.close();
+}
+
+QString firstLine(const QString& statement) {
+    const QString line = statement.section(QLatin1Char('\n'), 0, 0).trimmed();
+    return line.size() > 60 ? line.left(57) + QStringLiteral("...") : line;
+}
+
+} // namespace
+
+void initFolder(const CommandLine& line, QTextStream& err) {
+    erp::createDatabase(line.folder);
+    if (!line.demoBoxes) return;
+    const erp::DemoSummary s = erp::fillDemoData(line.folder, {*line.demoBoxes, line.seed, {}});
+    err << QStringLiteral("Demo data: %1 companies, %2 warehouses, %3 product lines, %4 products; "
+                          "%5 boxes in stock, %6 shipped, %7 cancelled, %8 written off.\n")
+               .arg(s.companies).arg(s.warehouses).arg(s.lines).arg(s.products)
+               .arg(s.boxesInStock).arg(s.boxesShipped).arg(s.boxesCancelled).arg(s.boxesWrittenOff);
+    err.flush();
+}
+
+void addUser(const CommandLine& line) {
+    requireDatabaseFolder(line.folder);
+    erp::createUser(line.folder, line.addUser, secret(line.password, "VELSO_PASSWORD", QStringLiteral("--add-user")));
+    if (!line.role.isEmpty()) {
+        try {
+            erp::createRole(line.folder, line.role, secret(line.rolePassword, "VELSO_ROLE_PASSWORD", QStringLiteral("--role")));
+        } catch (const db::Error& e) {
+            if (e.nativeCode() != 1921) throw;        // the role exists already: grant it
+        }
+        erp::grantRole(line.folder, line.role, line.addUser);
+    }
+    if (line.companies.empty()) erp::grantAllCompanies(line.folder, line.addUser);
+    for (int company : line.companies) erp::grantCompany(line.folder, line.addUser, company);
+}
+
+void runScripts(const CommandLine& line, QTextStream& out) {
+    requireDatabaseFolder(line.folder);
+    erp::install();
+    db::Database database(kDatabaseName, QStringLiteral("SQLITE"));
+    database.params().setValue(QStringLiteral("SERVER NAME"), line.folder);
+    if (!line.user.isEmpty()) {
+        database.params().setValue(QStringLiteral("USER NAME"), line.user);
+        database.params().setValue(QStringLiteral("PASSWORD"), secret(line.password, "VELSO_PASSWORD", QStringLiteral("--user")));
+    }
+    database.open();
+    bool printedBefore = false;
+    int number = 0;
+    for (const ScriptSource& source : line.scripts) {
+        for (const QString& statement : splitScript(readSource(source))) {
+            ++number;
+            try {
+                runStatement(statement, line, out, printedBefore);
+            } catch (const db::Error& e) {
+                // The statement is echoed without what follows IDENTIFIED BY (a role's password).
+                const QString shown = db::oracle::maskSecrets(statement);
+                throw db::Error(QStringLiteral("statement %1 (%2): %3").arg(number).arg(firstLine(shown), e.message()),
+                                e.nativeCode(), shown);
+            }
+        }
+    }
+}
+
+} // namespace velsosql
