@@ -34,8 +34,8 @@ void headingInto(const Nodes& nodes, size_t from, size_t to, QString& out) {
             out += u'(';
             headingInto(n.kids, 0, n.kids.size(), out);
             out += u')';
-        } else if (n.is(TokenKind::Word)) {
-            out += n.tok.text.toUpper();
+        } else if (n.is(TokenKind::Word) || n.is(TokenKind::Bind)) {
+            out += tokenSql(n.tok).toUpper();
         } else {
             out += tokenSql(n.tok);
         }

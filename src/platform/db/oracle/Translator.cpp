@@ -24,6 +24,15 @@ bool isAlone(const std::vector<Token>& t, const char* word) {
     return t[0].isWord(word) && (t.size() == 1 || (t.size() == 2 && t[1].isWord("WORK")));
 }
 
+bool isKnownVerb(const Token& first) {
+    static const char* const verbs[] = {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "CREATE", "DROP", "ALTER",
+                                        "SAVEPOINT", "RELEASE", "TRUNCATE", "REPLACE", "PRAGMA", "ANALYZE", "VACUUM",
+                                        "REINDEX", "EXPLAIN", "ROLLBACK"};
+    for (const char* v : verbs)
+        if (first.isWord(v)) return true;
+    return first.isOp("(");   // (SELECT ...) UNION ...
+}
+
 Translation setRole(const std::vector<Token>& t) {
     // SET ROLE name [IDENTIFIED BY password]
     Translation tr;
@@ -62,6 +71,12 @@ Translation translateStatement(const QString& oracleText) {
     while (t.size() > 1 && t.back().isOp(";")) t.pop_back();
     if (isAlone(t, "COMMIT")) { tr.kind = Translation::Kind::Commit; return tr; }
     if (isAlone(t, "ROLLBACK")) { tr.kind = Translation::Kind::Rollback; return tr; }
+    if (!isKnownVerb(t[0])) throw Error(QStringLiteral("ORA-00900: invalid SQL statement"), 900);
+    if (t[0].isWord("TRUNCATE") && t.size() > 1 && t[1].isWord("TABLE")) {
+        // TRUNCATE TABLE t -> DELETE FROM t
+        t[0].text = QStringLiteral("DELETE");
+        t[1].text = QStringLiteral("FROM");
+    }
     tr.kind = Translation::Kind::Sql;
     tr.sql = translateSql(std::move(t), tr);
     return tr;

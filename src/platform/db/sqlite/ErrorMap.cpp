@@ -86,8 +86,20 @@ int oracleCode(const QString& message) {
     return ok ? code : 0;
 }
 
+// "3 values for 2 columns"
+bool valuesError(const QString& msg, const QString& statement, Error& out) {
+    static const QRegularExpression counts(QStringLiteral("^(\\d+) values for (\\d+) columns"));
+    const auto m = counts.match(msg);
+    if (!m.hasMatch()) return false;
+    out = m.captured(1).toInt() > m.captured(2).toInt() ? make(913, QStringLiteral("too many values"), msg, statement)
+                                                         : make(947, QStringLiteral("not enough values"), msg, statement);
+    return true;
+}
+
 Error oracleError(const QString& msg, int rc, const QString& statement) {
     if (const int code = oracleCode(msg)) return Error(msg, code, statement);
+    Error values(msg);
+    if (valuesError(msg, statement, values)) return values;
     const int primary = rc & 0xff;
     for (const Rule& r : rules) {
         if (r.sqlitePrefix) {

@@ -1,0 +1,94 @@
+// The dialect's translator on its own: the tokenizer's corners (literals, quoted names,
+// comments), the rewrites as SQLite text, and the translation cache.
+#include "DialectFixture.h"
+
+#include "oracle/Translator.h"
+
+using namespace dialecttest;
+using db::oracle::translate;
+using db::oracle::translateStatement;
+
+namespace {
+
+struct Rewrite {
+    const char* name;
+    QString oracle;
+    QString sqlite;
+};
+
+void PrintTo(const Rewrite& c, std::ostream* os) { *os << c.name; }
+
+const Rewrite rewrites[] = {
+    {"delete_gains_from", "delete velso.velso_session where name like '*BDE*%'",
+     "DELETE FROM VELSO.VELSO_SESSION WHERE NAME LIKE '*BDE*%'"},
+    {"literal_keeps_comment_and_bind_text", "select '--:x /* y */' from dual -- tail",
+     "SELECT '--:x /* y */' AS \"'--:x /* y */'\" FROM DUAL"},
+    {"quoted_identifier_with_dot", "select \"a.b\" from t", "SELECT \"a.b\" FROM T"},
+    {"binds_upper_case", "select :abc, :1 from t", "SELECT :ABC AS \":ABC\", :1 AS \":1\" FROM T"},
+    {"empty_literal_is_null", "select x from t where y = ''", "SELECT X FROM T WHERE Y = NULL"},
+    {"division_never_truncates", "select a / b / c x from t", "SELECT A * 1.0 / B * 1.0 / C X FROM T"},
+    {"concat_chain", "select a.b || 'x' || f(1, 2) || :p c from t",
+     "SELECT ORA_CONCAT(A.B, 'x', F(1, 2), :P) C FROM T"},
+    {"sysdate_and_user_are_binds", "select sysdate d, user u from dual",
+     "SELECT :SYS$DATE D, :SYS$USER U FROM DUAL"},
+    {"sysdate_in_ddl_is_a_function", "create view v as select sysdate d from dual",
+     "CREATE VIEW V AS SELECT ORA_SYSDATE() D FROM DUAL"},
+    {"nvl_and_minus", "select nvl(a, 0) n from t minus select b from u",
+     "SELECT IFNULL(A, 0) N FROM T EXCEPT SELECT B FROM U"},
+    {"comments_dropped", "select /* Clausula WHERE */ x -- fim\n from t", "SELECT X FROM T"},
+    {"insert_into_schema_table_columns", "insert into velso.t (a, b) values (1, 2)",
+     "INSERT INTO VELSO.T (A, B) VALUES (1, 2)"},
+    {"truncate_table", "truncate table velso.t", "DELETE FROM VELSO.T"},
+};
+
+class DialectRewrites : public testing::TestWithParam<Rewrite> {};
+
+TEST_P(DialectRewrites, TranslatesToSqlite) {
+    const db::oracle::Translation tr = translateStatement(GetParam().oracle);
+    EXPECT_EQ(tr.sql, GetParam().sqlite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracle, DialectRewrites, testing::ValuesIn(rewrites),
+                         [](const testing::TestParamInfo<Rewrite>& info) { return std::string(info.param.name); });
+
+TEST(DialectTranslator, CacheReturnsTheSameTranslation) {
+    const QString sql = "SELECT DECODE(:x, 0, 1, 2) R FROM DUAL";
+    const auto first = translate(sql);
+    const auto second = translate(sql);
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_NE(translate(sql + " ").get(), first.get());
+}
+
+TEST(DialectTranslator, RoutineRegisteredLaterChangesTheTranslation) {
+    const QString sql = "SELECT TESTPKG.LATER_FN R FROM DUAL";
+    EXPECT_EQ(translate(sql)->sql, "SELECT TESTPKG.LATER_FN R FROM DUAL");
+    db::oracle::registerRoutine("testpkg.later_fn");
+    EXPECT_EQ(translate(sql)->sql, "SELECT TESTPKG__LATER_FN() R FROM DUAL");
+}
+
+TEST(DialectTranslator, DateExpressionsAreNamed) {
+    const auto tr = translate("SELECT T.*, SYSDATE + 1 AMANHA, SYSDATE - TRUNC(SYSDATE) FRACAO FROM "
+                              "(SELECT TRUNC(SYSDATE) HOJE, (TRUNC(SYSDATE) - TRUNC(D)) DIAS FROM X) T");
+    EXPECT_TRUE(tr->dateColumns.contains("HOJE"));
+    EXPECT_TRUE(tr->dateColumns.contains("AMANHA"));
+    EXPECT_FALSE(tr->dateColumns.contains("FRACAO"));
+    EXPECT_FALSE(tr->dateColumns.contains("DIAS"));
+}
+
+TEST(DialectTranslator, BlocksBecomeSteps) {
+    db::oracle::registerRoutine("VELSO.PKG_VELSO.SET_EMPRESA");
+    const auto tr = translateStatement("BEGIN VELSO.PKG_VELSO.SET_EMPRESA(:empresa); delete t; COMMIT; END;");
+    ASSERT_EQ(tr.steps.size(), 3u);
+    EXPECT_EQ(tr.steps[0].sql, "SELECT VELSO__PKG_VELSO__SET_EMPRESA(:EMPRESA) AS \"VELSO.PKG_VELSO.SET_EMPRESA(:EMPRESA)\"");
+    EXPECT_EQ(tr.steps[1].sql, "DELETE FROM T");
+    EXPECT_EQ(int(tr.steps[2].kind), int(db::oracle::StepKind::Commit));
+}
+
+TEST(DialectTranslator, SetRoleIsNeverCachedAndMasked) {
+    const QString sql = "SET ROLE R IDENTIFIED BY \"Pw\"";
+    EXPECT_NE(translate(sql).get(), translate(sql).get());
+    EXPECT_EQ(translate(sql)->rolePassword, "Pw");
+    EXPECT_EQ(db::oracle::maskSecrets(sql), "SET ROLE R IDENTIFIED BY ***");
+}
+
+} // namespace
