@@ -1,0 +1,279 @@
+// The preview window: generation at the first focus of the page field (again on every
+// showing), page tracking, the page field's key table, the zoom list, the context menu's
+// shortcuts and printing. Every test drives the modal window from the modal responder,
+// which closes the window on every path.
+#include "QtTestEnvironment.h"
+
+#include "U_Preview.h"
+#include "FormatSettings.h"
+#include "report/Devices.h"
+#include "report/Report.h"
+#include "ui/Modal.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using report::Report;
+
+namespace {
+
+// A report of `rows` rows, one 6 mm row each, with a page header and page numbers.
+struct SampleReport {
+    explicit SampleReport(int rows, const QString& title = QStringLiteral("Relatório de Teste"))
+        : data({QStringLiteral("N")}) {
+        for (int i = 1; i <= rows; ++i) data.addRow({double(i)});
+        report.setPipeline(&data);
+        report.pageHeader().setHeight(10);
+        report.pageHeader().add<report::Label>("lblTitulo", QRectF(0, 2, 120, 6), title);
+        report.detail().setHeight(6);
+        report.detail().add<report::DataField>("fldN", QRectF(0, 1, 40, 4), QStringLiteral("N"));
+        report.pageFooter().setHeight(6);
+        report.pageFooter().add<report::SystemVariable>("varPagina", QRectF(0, 1, 40, 4), report::SystemVariable::Kind::PageNumber);
+        report.setBeforePrint([this] { ++generations; });
+    }
+    report::TablePipeline data;
+    Report report;
+    int generations = 0;
+};
+
+class Preview : public ::testing::Test {
+protected:
+    void SetUp() override { formatting::pinLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    void TearDown() override {
+        report::setPrintDialogHandler({});
+        formatting::pinLocale(std::nullopt);
+    }
+
+    // Shows the preview of `r` modally and runs `checks` inside its loop, once it is active.
+    void run(TF_Preview& preview, Report& r, const std::function<void(TF_Preview&)>& checks) {
+        bool ran = false;
+        ui::ModalResponderScope scope([&](QDialog& dialog) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            QApplication::processEvents();
+            ran = true;
+            checks(preview);
+        });
+        preview.Execute(&r);
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(preview.isVisible());
+    }
+};
+
+TEST_F(Preview, ShowingGeneratesAtTheFirstFocusOfThePageField) {
+    SampleReport sample(120);
+    TF_Preview preview;
+    run(preview, sample.report, [&](TF_Preview& p) {
+        EXPECT_EQ(p.windowTitle(), "Visualização");
+        EXPECT_TRUE(p.executed());
+        EXPECT_EQ(sample.generations, 1);
+        EXPECT_EQ(QApplication::focusWidget(), p.NumEdit1);
+        const int pages = p.ppViewer1->pageCount();
+        ASSERT_GE(pages, 3);
+        EXPECT_EQ(p.NumEdit1->Value(), 1);
+        EXPECT_EQ(p.L_Status->text(), QStringLiteral("Página 1 de %1").arg(pages));
+        EXPECT_EQ(p.AdrockComboBox1->currentIndex(), 0);
+        // Focus leaving and coming back does not generate again.
+        p.AdrockComboBox1->setFocus();
+        p.NumEdit1->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(sample.generations, 1);
+        // Page tracking: the buttons move, the field and the status follow.
+        p.SpeedButton6->Click();
+        EXPECT_EQ(p.NumEdit1->Value(), pages);
+        EXPECT_EQ(p.L_Status->text(), QStringLiteral("Página %1 de %1").arg(pages));
+        p.SpeedButton4->Click();
+        EXPECT_EQ(p.NumEdit1->Value(), pages - 1);
+        p.SpeedButton3->Click();
+        EXPECT_EQ(p.ppViewer1->absolutePageNo(), 1);
+        p.SpeedButton5->Click();
+        EXPECT_EQ(p.ppViewer1->absolutePageNo(), 2);
+        QTest::keyClick(p.NumEdit1, Qt::Key_Escape);   // Esc closes the window
+    });
+}
+
+TEST_F(Preview, ShowingTwiceGeneratesTheNewReport) {
+    SampleReport first(120), second(20, QStringLiteral("Segundo"));
+    TF_Preview preview;
+    int firstPages = 0;
+    run(preview, first.report, [&](TF_Preview& p) { firstPages = p.ppViewer1->pageCount(); });
+    run(preview, second.report, [&](TF_Preview& p) {
+        EXPECT_TRUE(p.executed());
+        EXPECT_EQ(p.ppViewer1->pageCount(), 1);
+        EXPECT_EQ(p.ppViewer1->document()->pages[0].items[0].text, "Segundo");
+    });
+    EXPECT_GT(firstPages, 1);
+    EXPECT_EQ(first.generations, 1);
+    EXPECT_EQ(second.generations, 1);
+}
+
+struct KeyCase {
+    const char* name;
+    int startPage;                 // 0: last page
+    const char* startPosition;     // "top", "bottom" or "middle"
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int expectedPage;              // 0: last page
+    const char* expectedPosition;  // "top", "bottom", "middle", "+10", "-10", "+1", "-1"
+};
+
+TEST_F(Preview, PageFieldKeyTable) {
+    const KeyCase cases[] = {
+        {"page_down_scrolls", 1, "top", Qt::Key_PageDown, Qt::NoModifier, 1, "+10"},
+        {"page_down_at_bottom_next_page", 1, "bottom", Qt::Key_PageDown, Qt::NoModifier, 2, "top"},
+        {"page_down_at_end_stays", 0, "bottom", Qt::Key_PageDown, Qt::NoModifier, 0, "top"},
+        {"page_up_scrolls", 2, "bottom", Qt::Key_PageUp, Qt::NoModifier, 2, "-10"},
+        {"page_up_at_top_prior_page", 2, "top", Qt::Key_PageUp, Qt::NoModifier, 1, "bottom"},
+        {"page_up_at_start_stays", 1, "top", Qt::Key_PageUp, Qt::ShiftModifier, 1, "bottom"},
+        {"ctrl_home_first_page", 3, "middle", Qt::Key_Home, Qt::ControlModifier, 1, "top"},
+        {"ctrl_shift_home_top_of_page", 3, "middle", Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, 3, "top"},
+        {"home_top_of_page", 2, "middle", Qt::Key_Home, Qt::NoModifier, 2, "top"},
+        {"ctrl_end_last_page", 1, "top", Qt::Key_End, Qt::ControlModifier, 0, "top"},
+        {"ctrl_alt_end_bottom", 1, "top", Qt::Key_End, Qt::ControlModifier | Qt::AltModifier, 1, "bottom"},
+        {"end_bottom", 2, "top", Qt::Key_End, Qt::NoModifier, 2, "bottom"},
+        {"down_one_step", 1, "middle", Qt::Key_Down, Qt::NoModifier, 1, "+1"},
+        {"up_one_step", 1, "middle", Qt::Key_Up, Qt::NoModifier, 1, "-1"},
+        {"up_at_top_clamped", 1, "top", Qt::Key_Up, Qt::NoModifier, 1, "top"},
+        {"down_at_bottom_clamped", 1, "bottom", Qt::Key_Down, Qt::NoModifier, 1, "bottom"},
+    };
+    SampleReport sample(200);
+    TF_Preview preview;
+    run(preview, sample.report, [&](TF_Preview& p) {
+        p.ppViewer1->setZoomPercentage(150);
+        report::PageViewer& v = *p.ppViewer1;
+        const int last = v.pageCount();
+        ASSERT_GE(last, 4);
+        for (const KeyCase& c : cases) {
+            v.gotoPage(c.startPage ? c.startPage : last);
+            const int bottom = v.verticalRange() - v.clientHeight();
+            const int step = v.verticalIncrement();
+            ASSERT_GT(bottom, 40 * step) << c.name;
+            const QString start = QString::fromLatin1(c.startPosition);
+            const int from = start == "top" ? 0 : start == "bottom" ? bottom : bottom / 2;
+            v.setVerticalPosition(from);
+            QTest::keyClick(p.NumEdit1, c.key, c.modifiers);
+            EXPECT_EQ(v.absolutePageNo(), c.expectedPage ? c.expectedPage : last) << c.name;
+            EXPECT_EQ(p.NumEdit1->Value(), v.absolutePageNo()) << c.name;
+            const QString want = QString::fromLatin1(c.expectedPosition);
+            const int expected = want == "top" ? 0 : want == "bottom" ? bottom : want == "middle" ? bottom / 2
+                               : from + want.toInt() * step;
+            EXPECT_EQ(v.verticalPosition(), expected) << c.name;
+        }
+        // Left and right scroll sideways by one step, clamped at the edge.
+        v.setHorizontalPosition(0);
+        QTest::keyClick(p.NumEdit1, Qt::Key_Right);
+        QTest::keyClick(p.NumEdit1, Qt::Key_Right);
+        QTest::keyClick(p.NumEdit1, Qt::Key_Left);
+        EXPECT_EQ(v.horizontalPosition(), v.horizontalIncrement());
+        QTest::keyClick(p.NumEdit1, Qt::Key_Left);
+        QTest::keyClick(p.NumEdit1, Qt::Key_Left);
+        EXPECT_EQ(v.horizontalPosition(), 0);
+    });
+}
+
+TEST_F(Preview, EnterGoesToThePageTypedAndTheFieldBeeps) {
+    SampleReport sample(200);
+    TF_Preview preview;
+    run(preview, sample.report, [&](TF_Preview& p) {
+        testsupport::BeepCounter beeps;
+        p.NumEdit1->selectAll();
+        QTest::keyClicks(p.NumEdit1, "3");
+        QTest::keyClick(p.NumEdit1, Qt::Key_Return);
+        EXPECT_EQ(p.ppViewer1->absolutePageNo(), 3);
+        EXPECT_EQ(QApplication::focusWidget(), p.NumEdit1);   // without leaving the field
+        EXPECT_EQ(beeps.count(), 1);                          // the field refuses the Enter character
+        // Pages outside the report go to the nearest page; the field follows the viewer.
+        p.NumEdit1->setText("0");
+        p.NumEdit1Exit(p.NumEdit1);
+        EXPECT_EQ(p.ppViewer1->absolutePageNo(), 1);
+        EXPECT_EQ(p.NumEdit1->Value(), 1);
+        p.NumEdit1->setText("999");
+        p.NumEdit1Exit(p.NumEdit1);
+        EXPECT_EQ(p.ppViewer1->absolutePageNo(), p.ppViewer1->pageCount());
+        // Not a whole 32-bit number: the conversion error.
+        p.NumEdit1->setText("2,5");
+        EXPECT_THROW(p.NumEdit1Exit(p.NumEdit1), std::invalid_argument);
+        p.NumEdit1->setText("99999999999");
+        EXPECT_THROW(p.NumEdit1Exit(p.NumEdit1), std::invalid_argument);
+    });
+}
+
+TEST_F(Preview, ZoomListMapsToTheViewerAndReturnsTheFocus) {
+    struct ZoomCase { const char* item; report::ZoomMode mode; int percent; };
+    const ZoomCase cases[] = {
+        {"Página Inteira", report::ZoomMode::WholePage, 0}, {"Tamanho Normal", report::ZoomMode::Percentage, 100},
+        {"10%", report::ZoomMode::Percentage, 10}, {"25%", report::ZoomMode::Percentage, 25},
+        {"50%", report::ZoomMode::Percentage, 50}, {"75%", report::ZoomMode::Percentage, 75},
+        {"100%", report::ZoomMode::Percentage, 100}, {"150%", report::ZoomMode::Percentage, 150},
+        {"Largura da Página", report::ZoomMode::PageWidth, 0},
+    };
+    SampleReport sample(200);
+    TF_Preview preview;
+    run(preview, sample.report, [&](TF_Preview& p) {
+        for (const ZoomCase& c : cases) {
+            p.AdrockComboBox1->setFocus();
+            p.AdrockComboBox1->setCurrentText(QString::fromUtf8(c.item));
+            p.AdrockComboBox1Change(p.AdrockComboBox1);
+            EXPECT_EQ(p.ppViewer1->zoomSetting(), c.mode) << c.item;
+            if (c.percent) EXPECT_EQ(p.ppViewer1->zoomPercentage(), c.percent) << c.item;
+            EXPECT_EQ(QApplication::focusWidget(), p.NumEdit1) << c.item;
+        }
+        p.AdrockComboBox1->setCurrentText("Tamanho Normal");
+        p.AdrockComboBox1Change(p.AdrockComboBox1);
+        const double normal = p.ppViewer1->pixelsPerMm();
+        p.AdrockComboBox1->setCurrentText("100%");
+        p.AdrockComboBox1Change(p.AdrockComboBox1);
+        EXPECT_DOUBLE_EQ(p.ppViewer1->pixelsPerMm(), normal);
+        // The page field has the focus after the change: Page Down works at once.
+        p.AdrockComboBox1->setCurrentText("150%");
+        p.AdrockComboBox1Change(p.AdrockComboBox1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        EXPECT_EQ(p.ppViewer1->verticalPosition(), 10 * p.ppViewer1->verticalIncrement());
+        EXPECT_EQ(p.NumEdit1->text(), "1");
+    });
+}
+
+TEST_F(Preview, MenuShortcutsWorkAnywhereInTheWindow) {
+    SampleReport sample(200);
+    sample.report.setShowPrintDialog(true);
+    sample.report.setAllowPrintToFile(true);
+    int dialogs = 0;
+    report::setPrintDialogHandler([&](QPrinter&, const report::PrintOptions& options) {
+        ++dialogs;
+        EXPECT_TRUE(options.allowPrintToFile);
+        return false;   // cancelled: nothing printed
+    });
+    TF_Preview preview;
+    bool closedByEsc = false;
+    run(preview, sample.report, [&](TF_Preview& p) {
+        QTest::keyClick(p.NumEdit1, Qt::Key_Z, Qt::ControlModifier);   // not the field's undo
+        EXPECT_EQ(QApplication::focusWidget(), p.AdrockComboBox1);
+        QTest::keyClick(p.AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), p.NumEdit1);
+        QTest::keyClick(p.NumEdit1, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(dialogs, 1);
+        p.Imprime1->trigger();
+        EXPECT_EQ(dialogs, 2);
+        EXPECT_EQ(p.PopupMenu1->actions().size(), 6);
+        QTest::keyClick(p.AdrockComboBox1, Qt::Key_Escape);
+        closedByEsc = !p.isVisible();
+    });
+    EXPECT_TRUE(closedByEsc);
+}
+
+TEST_F(Preview, PrintWritesThePagesWithTheReportsSettings) {
+    SampleReport sample(200);
+    sample.report.setShowPrintDialog(false);
+    QTemporaryDir dir;
+    sample.report.setPrintToFileName(dir.filePath("preview.pdf"));
+    TF_Preview preview;
+    run(preview, sample.report, [&](TF_Preview& p) { p.B_Imprime->Click(); });
+    QFile pdf(dir.filePath("preview.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+} // namespace
