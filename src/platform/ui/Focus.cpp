@@ -81,7 +81,9 @@ ControlEvents& ControlEvents::of(QWidget* control) {
     return *new ControlEvents(control);
 }
 
-ControlEvents::ControlEvents(QWidget* control) : QObject(control) { control->installEventFilter(this); }
+ControlEvents::ControlEvents(QWidget* control) : QObject(control), m_entered(control->hasFocus()) {
+    control->installEventFilter(this);
+}
 
 bool ControlEvents::eventFilter(QObject* watched, QEvent* event) {
     auto* control = qobject_cast<QWidget*>(watched);

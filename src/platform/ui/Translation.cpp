@@ -18,6 +18,12 @@ TranslationComponent::TranslationComponent(QObject* parent, LanguageDispatcher* 
 }
 
 void TranslationComponent::add(QObject* target, const char* property, const Texts& texts) {
+    for (Item& item : m_items)
+        if (item.target == target && item.property == property) {
+            item.texts = texts;
+            apply(item);
+            return;
+        }
     m_items.push_back({target, property, texts});
     apply(m_items.back());
 }

@@ -27,7 +27,8 @@ public:
     explicit TranslationComponent(QObject* parent, LanguageDispatcher* dispatcher = &LanguageDispatcher::shared());
 
     // Adds a translated property: `property` of `target` ("text", "toolTip", "windowTitle").
-    // The current language's text is applied at once.
+    // The current language's text is applied at once. Adding the same target and property
+    // again replaces its texts (a descendant window giving its own caption, for instance).
     void add(QObject* target, const char* property, const Texts& texts);
 
     int language() const { return m_language; }

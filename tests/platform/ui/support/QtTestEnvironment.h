@@ -1,4 +1,4 @@
-// Shared set-up of the form tests: one QApplication for the executable, default
+// Shared set-up of the window tests (ui and forms): one QApplication for the executable, default
 // responders that fail a test which opens an unexpected message box or modal window
 // (and close it, so no test hangs), a beep counter and a window that tests show.
 #pragma once

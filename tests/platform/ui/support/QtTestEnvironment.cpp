@@ -24,7 +24,7 @@ class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "forms_tests";
+        static char name[] = "velso_tests";
         static char* argv[] = {name, nullptr};
         m_app = std::make_unique<QApplication>(argc, argv);
         m_messages = std::make_unique<ui::MessageResponderScope>([](const ui::MessageRequest& request) {
