@@ -10,6 +10,8 @@
 #include "ui/Application.h"
 #include "ui/LanguageDispatcher.h"
 #include "ui/Modal.h"
+#include "U_Preview.h"
+#include "report/Report.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -252,6 +254,34 @@ TEST_F(ReportContract, ExitAndConfigureHandlers) {
     ASSERT_TRUE(testsupport::showActive(*form));
     form->ToolButton6Click(form.get());
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ReportContract, PreviewShowsTheReportModallyAndFreesTheWindow) {
+    report::Report report;
+    QPointer<QDialog> shown;
+    bool generated = false;
+    ui::ModalResponderScope responder([&](QDialog& dialog) {
+        auto* preview = qobject_cast<TF_Preview*>(&dialog);
+        ASSERT_NE(preview, nullptr);
+        shown = preview;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+        generated = QTest::qWaitFor([&] { return preview->executed(); }, 2000);
+        preview->B_SairClick(preview);
+    });
+    form->Preview(form.get(), &report);
+    EXPECT_TRUE(generated);
+    EXPECT_TRUE(shown.isNull());   // released when the showing ended
+}
+
+TEST_F(ReportContract, PreviewFreesTheWindowAlsoWhenTheShowingFails) {
+    report::Report report;
+    QPointer<QDialog> shown;
+    ui::ModalResponderScope responder([&](QDialog& dialog) {
+        shown = &dialog;
+        throw std::runtime_error("failed inside the preview");
+    });
+    EXPECT_THROW(form->Preview(form.get(), &report), std::runtime_error);
+    EXPECT_TRUE(shown.isNull());
 }
 
 } // namespace
