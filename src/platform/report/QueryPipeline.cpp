@@ -1,0 +1,15 @@
+// The db::Query pipeline.
+#include "QueryPipeline.h"
+
+#include "db/Query.h"
+
+namespace report {
+
+QStringList QueryPipeline::fieldNames() const { return m_query.fieldNames(); }
+int QueryPipeline::rowCount() const { return m_query.recordCount(); }
+void QueryPipeline::first() { m_query.first(); }
+void QueryPipeline::next() { m_query.next(); }
+bool QueryPipeline::eof() const { return m_query.eof(); }
+QVariant QueryPipeline::value(const QString& field) const { return m_query.fieldByName(field).value(); }
+
+} // namespace report
