@@ -14,6 +14,7 @@
 #include "report/Report.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +37,9 @@ TEST(PrintForm, SettingsAndComponents) {
     EXPECT_EQ(form->XLS->fileFormat, "xlsx");
     EXPECT_FALSE(form->XLS->directRead || form->XLS->directWrite);
     ASSERT_TRUE(testsupport::showActive(*form));
+    const QRect screen = form->screen()->availableGeometry();
+    EXPECT_NEAR(form->frameGeometry().center().x(), screen.center().x(), 1);   // centred on the screen
+    EXPECT_NEAR(form->frameGeometry().center().y(), screen.center().y(), 1);
     EXPECT_EQ(form->Panel_ToolBar->geometry(), QRect(0, 0, 481, 37));
     EXPECT_EQ(form->ToolBar1->geometry(), QRect(0, 5, 481, 30));
     EXPECT_EQ(form->Bevel_Panel->geometry(), QRect(0, 34, 481, 3));
