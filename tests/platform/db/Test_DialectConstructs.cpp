@@ -85,6 +85,7 @@ const Construct constructs[] = {
     {"concat_case_operand", "SELECT CASE WHEN 1 = 1 THEN 'a' END || - 1 R FROM DUAL", {}, text("a-1"), FieldType::String, "R"},
     // division never truncates
     {"division_integers", "SELECT 7 / 2 R FROM DUAL", {}, 3.5, FieldType::Float, "R"},
+    {"division_of_analytic_sums", "SELECT R FROM (SELECT ID, ROUND(SUM(VALOR) OVER () / SUM(ID) OVER (), 2) R FROM velso.itens) WHERE ID = 1", {}, 2.17, FieldType::Float, "R"},
     {"division_aggregates", "SELECT SUM(VALOR) / COUNT(*) / 2 R FROM velso.itens", {}, 13.0 / 3.0 / 2.0, FieldType::Float, "R"},
     // session pseudo-columns, DUAL
     {"user_owner", "SELECT USER U FROM DUAL", {}, text("VELSO"), FieldType::String, "U"},

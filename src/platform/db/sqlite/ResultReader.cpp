@@ -46,8 +46,6 @@ QVariant blobValue(sqlite3_stmt* s, int c) {
     return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, c)), n);
 }
 
-QVariant dateValue(double days) { return DateTime{days}.toQDateTime(); }
-
 } // namespace
 
 ResultReader::ResultReader(sqlite3_stmt* stmt, const oracle::Translation& tr) : m_stmt(stmt) {
@@ -93,6 +91,13 @@ QVariant ResultReader::value(int c) {
         return textValue(m_stmt, c);
     }
     return {};
+}
+
+QVariant ResultReader::dateValue(double days) {
+    const auto it = m_dates.constFind(days);
+    if (it != m_dates.cend()) return it.value();
+    if (m_dates.size() >= 100000) m_dates.clear();
+    return m_dates.insert(days, DateTime{days}.toQDateTime()).value();
 }
 
 void ResultReader::readRow(std::vector<QVariant>& row) {

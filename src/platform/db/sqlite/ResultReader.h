@@ -7,6 +7,7 @@
 #include "../Driver.h"
 #include "../oracle/Translator.h"
 
+#include <QHash>
 #include <sqlite3.h>
 
 namespace db::sqlite {
@@ -21,6 +22,11 @@ public:
 
 private:
     QVariant value(int c);
+    QVariant dateValue(double days);
+
+    // Local date-times already built, by value: building one consults the time zone
+    // (a file status call per value), and stock dates repeat a lot.
+    QHash<double, QVariant> m_dates;
 
     sqlite3_stmt* m_stmt;
     std::vector<ColumnInfo> m_columns;
