@@ -55,7 +55,13 @@ ThumbnailPanel::ThumbnailPanel(PageViewer* viewer) : QListView(viewer), m_model(
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) { m_viewer->gotoPage(index.row() + 1); });
 }
 
-void ThumbnailPanel::setDocument(std::shared_ptr<const Document> doc) { m_model->setDocument(std::move(doc)); }
+void ThumbnailPanel::setDocument(std::shared_ptr<const Document> doc) {
+    if (doc && !doc->pages.empty()) {
+        const QSizeF page = doc->pages.front().sizeMm;
+        setIconSize(QSize(ThumbnailModel::kWidth, int(ThumbnailModel::kWidth * page.height() / page.width()) + 1));
+    }
+    m_model->setDocument(std::move(doc));
+}
 
 void ThumbnailPanel::showCurrent(int pageIndex) {
     const QModelIndex index = m_model->index(pageIndex);

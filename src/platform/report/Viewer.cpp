@@ -19,6 +19,7 @@ PageViewer::PageViewer(QWidget* parent) : QWidget(parent) {
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_tabs = new QTabWidget(m_splitter);
     m_tabs->setFocusPolicy(Qt::NoFocus);
+    m_tabs->setUsesScrollButtons(false);   // all three tabs in view; the panel takes their width
     m_outline = new OutlinePanel(this);
     m_thumbnails = new ThumbnailPanel(this);
     m_search = new SearchPanel(this);
@@ -26,7 +27,7 @@ PageViewer::PageViewer(QWidget* parent) : QWidget(parent) {
     m_splitter->addWidget(m_tabs);
     m_splitter->addWidget(m_view);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({190, 800});
+    m_splitter->setSizes({240, 800});
     layout->addWidget(m_splitter);
     updateSidePanel();
 }

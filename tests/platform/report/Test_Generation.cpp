@@ -238,4 +238,32 @@ TEST_F(Generation, ImageKeepsItsAspectAnchoredTopLeft) {
     EXPECT_TRUE(named(r.generate(), "imgLogo").empty());
 }
 
+TEST_F(Generation, AutoSizeLabelsTakeTheirTextsWidthAndLongTextsAreCut) {
+    Report r;
+    Band& h = r.pageHeader();
+    h.setHeight(20);
+    const FontSpec font{"Arial", 10};
+    auto& right = h.add<Label>("right", QRectF(50, 0, 30, 5), "Estoque em:");
+    auto& centred = h.add<Label>("centred", QRectF(100, 0, 40, 5), "Total");
+    auto& left = h.add<Label>("left", QRectF(0, 6, 5, 5), "Descrição longa");
+    auto& cut = h.add<Label>("cut", QRectF(0, 12, 12, 5), "Descrição longa demais");
+    for (Label* l : {&right, &centred, &left, &cut}) l->setFont(font);
+    right.setAlignment(Qt::AlignRight);
+    centred.setAlignment(Qt::AlignHCenter);
+    for (Label* l : {&right, &centred, &left}) l->setAutoSize(true);
+    const Document doc = r.generate();
+    TextMeasure measure;
+    const auto item = [&](const char* name) { return *named(doc, name).at(0).item; };
+    EXPECT_NEAR(item("right").rect.right(), 6.35 + 80, 1e-9);
+    EXPECT_NEAR(item("right").rect.width(), measure.widthMm(font, "Estoque em:"), 1e-9);
+    EXPECT_NEAR(item("centred").rect.center().x(), 6.35 + 120, 1e-9);
+    EXPECT_NEAR(item("left").rect.left(), 6.35, 1e-9);
+    EXPECT_NEAR(item("left").rect.width(), measure.widthMm(font, "Descrição longa"), 1e-9);
+    // Without auto size a box shows the start of a text that does not fit.
+    const QString shown = item("cut").text;
+    EXPECT_TRUE(QString("Descrição longa demais").startsWith(shown));
+    EXPECT_LT(shown.size(), 22);
+    EXPECT_LE(measure.widthMm(font, shown), 12.0 + 0.02);
+}
+
 } // namespace
