@@ -120,3 +120,62 @@ TEST_F(ParamBinding, MalformedNumberTextIsRefusedBeforeTheDatabase) {
 }
 
 } // namespace
+
+namespace {
+
+using layertest::LayerFixture;
+
+class QueryParamsOnDatabase : public LayerFixture {};
+
+TEST_F(QueryParamsOnDatabase, RepeatedNameIsBoundOnceAndLiteralColonsStayText) {
+    auto q = makeQuery("SELECT :valor + 1 A,\n       :VALOR * 2 B,\n       'hh:mi :valor' C\n  FROM DUAL");
+    ASSERT_EQ(q->params().count(), 1);
+    q->paramByName("Valor").setAsFloat(5);
+    q->open();
+    EXPECT_EQ(q->fieldByName("A").asFloat(), 6.0);
+    EXPECT_EQ(q->fieldByName("B").asFloat(), 10.0);
+    EXPECT_EQ(q->fieldByName("C").asString(), "hh:mi :valor");
+}
+
+TEST_F(QueryParamsOnDatabase, NullAndEmptyTextBindAsNull) {
+    auto q = makeQuery("SELECT NVL(:p, 'nulo') X FROM DUAL");
+    struct Case { const char* name; std::function<void(db::Param&)> set; QString expected; };
+    const Case cases[] = {
+        {"never set", [](db::Param&) {}, "nulo"},
+        {"cleared", [](db::Param& p) { p.setAsString("x"); p.clear(); }, "nulo"},
+        {"empty text", [](db::Param& p) { p.setAsString(""); }, "nulo"},
+        {"text", [](db::Param& p) { p.setAsString("abc"); }, "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        q->close();
+        q->paramByName("p").clear();
+        c.set(q->paramByName("p"));
+        q->open();
+        EXPECT_EQ(q->fieldByName("X").asString(), c.expected);
+    }
+}
+
+TEST_F(QueryParamsOnDatabase, ParametersFilterRowsAndKeepValuesWhenLinesChange) {
+    insertItems();
+    auto q = makeQuery("SELECT NOME FROM velso.itens\n WHERE ID = :id");
+    q->paramByName("ID").setAsFloat(2);
+    q->open();
+    EXPECT_EQ(q->fieldByName("NOME").asString(), "Alcatra");
+    q->sql().add("   AND ATIVO = :ativo");
+    EXPECT_FALSE(q->active());
+    q->paramByName("ativo").setAsInteger(1);
+    q->open();
+    EXPECT_TRUE(q->isEmpty());
+}
+
+TEST_F(QueryParamsOnDatabase, DateTimeParameterComparesWithDateColumn) {
+    insertItems();
+    auto q = makeQuery("SELECT ID FROM velso.itens WHERE CRIADO > :desde ORDER BY ID");
+    q->paramByName("desde").setAsDateTime(QDateTime(QDate(2024, 3, 5), QTime(18, 0)));
+    q->open();
+    ASSERT_EQ(q->recordCount(), 1);
+    EXPECT_EQ(q->fieldByName("ID").asInteger(), 2);
+}
+
+} // namespace
