@@ -42,6 +42,21 @@ inline void failing(sqlite3_context* ctx, int, sqlite3_value**) {
     sqlite3_result_error(ctx, "ORA-20001: Empresa nao permitida", -1);
 }
 
+inline void errorMessage(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const std::string text = "Mensagem: " + std::string(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])));
+    sqlite3_result_text(ctx, text.c_str(), -1, SQLITE_TRANSIENT);
+}
+
+// Procedures that write through the session, as the ERP's packages do.
+inline void recordInconsistency(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_exec(sqlite3_context_db_handle(ctx),
+                 "INSERT INTO velso_fis.INCONSISTENCIA_CONTABILIZACAO VALUES (1, 45301, 77, 'NF', 'DOC-1', 'Conta sem saldo')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_result_null(ctx);
+}
+
+inline void nothing(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); }
+
 // Package routines of the test schema, registered as the ERP stand-in would.
 class TestExtension : public db::sqlite::SqliteExtension {
 public:
@@ -50,7 +65,10 @@ public:
         const R routines[] = {{"VELSO.PKG_VELSO.SET_EMPRESA", 1, setCompany},
                               {"VELSO.PKG_VELSO.GET_EMPRESA", 0, getCompany},
                               {"velso.permissao_empresa", 1, permission},
-                              {"VELSO.PKG_VELSO.FALHA", 0, failing}};
+                              {"VELSO.PKG_VELSO.FALHA", 0, failing},
+                              {"velso.pkg_erro.mensagem_erro", 1, errorMessage},
+                              {"VELSO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia", 0, recordInconsistency},
+                              {"VELSO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia", 0, nothing}};
         for (const R& r : routines) {
             db::oracle::registerRoutine(r.name);
             const QByteArray fn = db::oracle::routineFunctionName(r.name).toUtf8();
@@ -105,7 +123,9 @@ inline const char* velsoDdl() {
 inline const char* fisDdl() {
     return "CREATE TABLE EMPRESA (CODIGO_EMPRESA NUMBER, RAZAO_SOCIAL VARCHAR2(60), LOGOTIPO BLOB);"
            "INSERT INTO EMPRESA VALUES (1, 'Frigorífico Sul', NULL);"
-           "INSERT INTO EMPRESA VALUES (123, 'Matriz', NULL);";
+           "INSERT INTO EMPRESA VALUES (123, 'Matriz', NULL);"
+           "CREATE TABLE INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA NUMBER, DATA DATE, CHAVE NUMBER,"
+           " ESPECIE VARCHAR2(20), DOCUMENTO VARCHAR2(20), DESCRICAO_ERRO VARCHAR2(4000));";
 }
 
 inline const char* matDdl() {
@@ -117,6 +137,9 @@ inline const char* venDdl() {
     return "CREATE TABLE LINHA (SEQUENCIAL_LINHA NUMBER, CODIGO_LINHA NUMBER, DESCRICAO VARCHAR2(40));"
            "INSERT INTO LINHA VALUES (10, 1, 'Bovinos');"
            "INSERT INTO LINHA VALUES (20, 2, 'Suinos');"
+           "CREATE TABLE PRODUTO (CODIGO_PRODUTO NUMBER, DESCRICAO VARCHAR2(60), SEQUENCIAL_LINHA NUMBER);"
+           "INSERT INTO PRODUTO VALUES (100, 'Picanha', 10);"
+           "INSERT INTO PRODUTO VALUES (200, 'Lombo', 20);"
            "CREATE TABLE PARAM_REL_IDADE_ESTOQUE (NUMERO_COLUNA NUMBER, DESCRICAO VARCHAR2(40),"
            " VALOR_INICIAL NUMBER, VALOR_FINAL NUMBER);"
            "INSERT INTO PARAM_REL_IDADE_ESTOQUE VALUES (NULL, '16 - 25', 16, 25);"

@@ -49,7 +49,12 @@ Decimal toDecimal(double x) {
     const char* p = buf;
     for (; p < r.ptr && *p != 'e'; ++p)
         if (*p != '.') d.digits += *p;
-    const int e = (p < r.ptr) ? std::atoi(p + 1) : 0;
+    int e = 0;
+    if (p < r.ptr) {
+        const char* q = p + 1;
+        if (q < r.ptr && *q == '+') ++q;     // from_chars takes no plus sign
+        std::from_chars(q, r.ptr, e);        // the buffer is not terminated
+    }
     d.exponent = e + 1;
     stripTrailingZeros(d);
     return d;
