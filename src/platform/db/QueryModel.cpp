@@ -28,7 +28,7 @@ void QueryModel::resolveColumns() {
     m_fieldIndex.clear();
     if (!m_query) return;
     if (m_columns.empty()) {
-        for (const QString& name : m_query->fieldNames()) m_shown.push_back(QueryColumn{name, {}, 0, true, false});
+        for (const QString& name : m_query->fieldNames()) m_shown.push_back(QueryColumn{name, std::nullopt, 0, true, false});
     } else {
         m_shown = m_columns;
     }
@@ -89,7 +89,7 @@ QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int ro
     const QueryColumn& col = m_shown[section];
     switch (role) {
     case Qt::DisplayRole:
-        if (!col.title.isEmpty()) return col.title;
+        if (col.title) return *col.title;
         if (const Field* f = fieldOf(section)) return f->displayLabel();
         return col.fieldName;
     case Qt::TextAlignmentRole:

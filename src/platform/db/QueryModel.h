@@ -17,12 +17,13 @@
 #include <QAbstractTableModel>
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace db {
 
 struct QueryColumn {
     QString fieldName;
-    QString title;                 // empty: the field's display label
+    std::optional<QString> title;  // unset: the field's display label ("" is an empty title)
     int width = 0;                 // width hint in pixels, 0 for none
     bool readOnly = true;
     bool checkBox = false;         // bound to a 0/1 field, shown with Qt::CheckStateRole

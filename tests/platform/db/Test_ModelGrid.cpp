@@ -25,7 +25,7 @@ protected:
         m_model->setColumns({
             {"NOME", "Descrição", 166, true, false},
             {"PRECO", "Preço", 0, false, false},
-            {"ATIVO", "", 41, false, true},
+            {"ATIVO", std::nullopt, 41, false, true},
         });
     }
     // The model and its query go before the database: closing the database closes the
@@ -58,8 +58,12 @@ TEST_F(ModelGrid, ShowsRowsThroughTheFieldsDisplayText) {
 TEST_F(ModelGrid, HeaderCarriesTitlesAndWidths) {
     EXPECT_EQ(m_model->headerData(0, Qt::Horizontal).toString(), "Descrição");
     EXPECT_EQ(m_model->headerData(0, Qt::Horizontal, Qt::SizeHintRole).toSize().width(), 166);
-    EXPECT_EQ(m_model->headerData(2, Qt::Horizontal).toString(), "ATIVO");
     EXPECT_EQ(m_model->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    EXPECT_EQ(m_model->headerData(2, Qt::Horizontal).toString(), "ATIVO");
+    m_q->fieldByName("ATIVO").setDisplayLabel("Ativo");
+    EXPECT_EQ(m_model->headerData(2, Qt::Horizontal).toString(), "Ativo");
+    m_model->setColumns({{"ATIVO", "", 41, false, true}});
+    EXPECT_TRUE(m_model->headerData(0, Qt::Horizontal).toString().isEmpty());
 }
 
 TEST_F(ModelGrid, WithoutConfiguredColumnsEveryFieldIsAReadOnlyColumn) {
