@@ -46,6 +46,7 @@ const std::map<QString, Option>& options() {
          }}},
         {QStringLiteral("--param"), {true, [](CommandLine& c, const QString& v) { c.params.push_back(parseParam(v, false)); }}},
         {QStringLiteral("--param-text"), {true, [](CommandLine& c, const QString& v) { c.params.push_back(parseParam(v, true)); }}},
+        {QStringLiteral("--print-statement"), {true, [](CommandLine& c, const QString& v) { c.printStatement = v; }}},
         {QStringLiteral("-e"), {true, [](CommandLine& c, const QString& v) { c.scripts.push_back({ScriptSource::Inline, v}); }}},
         {QStringLiteral("-f"), {true, [](CommandLine& c, const QString& v) { c.scripts.push_back({ScriptSource::File, v}); }}},
         {QStringLiteral("-"), {false, [](CommandLine& c, const QString&) { c.scripts.push_back({ScriptSource::StandardInput, {}}); }}},
@@ -54,7 +55,7 @@ const std::map<QString, Option>& options() {
 }
 
 void check(const CommandLine& c) {
-    if (c.help) return;
+    if (c.help || !c.printStatement.isEmpty()) return;
     if (c.folder.isEmpty()) throw UsageError(QStringLiteral("--db DIR is required"));
     if (c.demoBoxes && !c.init) throw UsageError(QStringLiteral("--demo goes with --init"));
     if (c.password && c.user.isEmpty() && c.addUser.isEmpty())
@@ -139,6 +140,11 @@ Users (for logins with --user):
                       also create role R when it does not exist (its password from
                       --role-password or VELSO_ROLE_PASSWORD) and grant it; the user may see
                       the companies given with --company, or every company when none is given
+
+Statements of the system:
+  --print-statement NAME  print the text of one of the system's own statements and
+                      stop; NAME is stock-age (the stock age report's statement, whose
+                      parameters are listed after it as comments)
 
 Errors (unknown option, missing folder, bad parameter, database error) print a message
 on the standard error and end with exit status 1. --help shows this text.

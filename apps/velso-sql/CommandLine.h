@@ -42,6 +42,7 @@ struct CommandLine {
     std::vector<int> companies;              // --company (with --add-user)
     std::vector<ParamSetting> params;
     std::vector<ScriptSource> scripts;
+    QString printStatement;                  // --print-statement NAME
 };
 
 // Parses the arguments after the program name. Throws UsageError.

@@ -1,6 +1,7 @@
 // velso-sql: command-line SQL tool over the data access layer and the embedded ERP
 // database. See CommandLine.cpp (helpText) for what it does.
 #include "CommandLine.h"
+#include "NamedStatements.h"
 #include "Runner.h"
 
 #include "Error.h"
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
         const velsosql::CommandLine line = velsosql::parseCommandLine(app.arguments().mid(1));
         if (line.help) {
             out << velsosql::helpText();
+            return 0;
+        }
+        if (!line.printStatement.isEmpty()) {
+            out << velsosql::namedStatement(line.printStatement);
             return 0;
         }
         if (line.init) velsosql::initFolder(line, err);

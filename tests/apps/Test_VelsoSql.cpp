@@ -2,6 +2,7 @@
 // its refusal, demo data, CSV output, parameters, scripts, logins, and every kind of bad
 // input ending with a message and exit status 1.
 #include "erp/Accounts.h"
+#include "Q_Relatorio.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,4 +193,23 @@ TEST_F(VelsoSql, BadInputEndsWithAMessageAndStatusOne) {
     const Outcome help = velsoSql({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage:")));
+}
+
+TEST_F(VelsoSql, PrintsTheStockAgeStatementForScriptsToRun) {
+    const Outcome printed = velsoSql({QStringLiteral("--print-statement"), QStringLiteral("stock-age")});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    EXPECT_TRUE(printed.out.startsWith(reports::StatementRelatorioIdadeEstoque().join('\n')));
+
+    const QString demo = path(QStringLiteral("demo"));
+    ASSERT_EQ(velsoSql({QStringLiteral("--db"), demo, QStringLiteral("--init"), QStringLiteral("--demo"),
+                        QStringLiteral("300")}).exitCode, 0);
+    QStringList arguments = {QStringLiteral("--db"), demo};
+    for (const QString& name : reports::ParametrosRelatorioIdadeEstoque())
+        arguments << QStringLiteral("--param") << name + (name.startsWith(QStringLiteral("DIAS_FINAL")) ? "=9999" : "=0");
+    arguments << QStringLiteral("--param") << QStringLiteral("TENDAL=1") << QStringLiteral("-e") << printed.out;
+    const Outcome run = velsoSql(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 2);
+    EXPECT_EQ(lines[0], reports::ColunasRelatorioIdadeEstoque().join(','));
 }
