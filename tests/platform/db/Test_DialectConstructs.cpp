@@ -66,6 +66,10 @@ const Construct constructs[] = {
     {"substr_past_end", "SELECT SUBSTR('abc', 5) T FROM DUAL", {}, null(), FieldType::String, "T"},
     {"instr_occurrence", "SELECT INSTR('banana', 'an', 1, 2) N FROM DUAL", {}, 4.0, FieldType::Float, "N"},
     {"length_characters", "SELECT LENGTH(NOME) N FROM velso.itens WHERE ID = 1", {}, 4.0, FieldType::Float, "N"},
+    {"trim_to_null", "SELECT NVL(TRIM('  '), 'vazio') T FROM DUAL", {}, text("vazio"), FieldType::String, "T"},
+    {"ltrim_set", "SELECT LTRIM('xxabc', 'x') T FROM DUAL", {}, text("abc"), FieldType::String, "T"},
+    {"initcap", "SELECT INITCAP('frigorífico SUL') T FROM DUAL", {}, text("Frigorífico Sul"), FieldType::String, "T"},
+    {"lpad", "SELECT LPAD(7, 3, '0') T FROM DUAL", {}, text("007"), FieldType::String, "T"},
     {"mod_sign_of_dividend", "SELECT MOD(-7, 3) N FROM DUAL", {}, -1.0, FieldType::Float, "N"},
     {"greatest", "SELECT GREATEST(1, 5, 3) N FROM DUAL", {}, 5.0, FieldType::Float, "N"},
     // LIKE is case-sensitive and '*' is an ordinary character

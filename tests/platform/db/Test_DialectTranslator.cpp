@@ -33,6 +33,8 @@ const Rewrite rewrites[] = {
      "SELECT :SYS$DATE D, :SYS$USER U FROM DUAL"},
     {"sysdate_in_ddl_is_a_function", "create view v as select sysdate d from dual",
      "CREATE VIEW V AS SELECT ORA_SYSDATE() D FROM DUAL"},
+    {"sysdate_as_column_default", "create table t (d date default sysdate)",
+     "CREATE TABLE T (D DATE DEFAULT (ORA_SYSDATE()))"},
     {"nvl_and_minus", "select nvl(a, 0) n from t minus select b from u",
      "SELECT IFNULL(A, 0) N FROM T EXCEPT SELECT B FROM U"},
     {"comments_dropped", "select /* Clausula WHERE */ x -- fim\n from t", "SELECT X FROM T"},

@@ -95,6 +95,16 @@ TEST_F(SqliteDriver, RefusedLoginNeverShowsThePassword) {
     }
 }
 
+TEST_F(SqliteDriver, DdlThroughTheDialect) {
+    run("CREATE TABLE velso.registro (id NUMBER, quando DATE DEFAULT SYSDATE, quem VARCHAR2(30) DEFAULT USER)");
+    run("INSERT INTO velso.registro (id) VALUES (1)");
+    const db::ResultSet r = run("SELECT * FROM velso.registro");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(int(r.columns[1].type), int(db::FieldType::DateTime));
+    EXPECT_LE(qAbs(r.rows[0][1].toDateTime().secsTo(QDateTime::currentDateTime())), 2);
+    EXPECT_EQ(r.rows[0][2], QVariant(QString("VELSO")));
+}
+
 TEST_F(SqliteDriver, NativeHandleOfAnotherDriverIsNull) {
     struct Other : db::Connection {
         db::ResultSet execute(const QString&, const std::vector<db::BoundParam>&) override { return {}; }

@@ -30,6 +30,11 @@ void replace(sqlite3_context*, int, sqlite3_value**);
 void lpad(sqlite3_context*, int, sqlite3_value**);
 void rpad(sqlite3_context*, int, sqlite3_value**);
 void concat(sqlite3_context*, int, sqlite3_value**);
+void trim(sqlite3_context*, int, sqlite3_value**);
+void ltrim(sqlite3_context*, int, sqlite3_value**);
+void rtrim(sqlite3_context*, int, sqlite3_value**);
+void chr(sqlite3_context*, int, sqlite3_value**);
+void initcap(sqlite3_context*, int, sqlite3_value**);
 
 // DateFunctions.cpp
 void toChar(sqlite3_context*, int, sqlite3_value**);

@@ -1,5 +1,5 @@
 // Registration of the dialect's SQL functions on a connection, from one table.
-// Overloads of SQLite's own UPPER, LOWER, SUBSTR, INSTR, LENGTH, REPLACE, ROUND take
+// Overloads of SQLite's own UPPER, LOWER, SUBSTR, INSTR, LENGTH, REPLACE, ROUND, TRIM take
 // precedence over the built-ins of the same name and argument count.
 #include "Functions.h"
 
@@ -34,6 +34,9 @@ const FunctionDef functions[] = {
     {"REPLACE", 2, fn::replace, false},   {"REPLACE", 3, fn::replace, false},
     {"LPAD", 2, fn::lpad, false},         {"LPAD", 3, fn::lpad, false},
     {"RPAD", 2, fn::rpad, false},         {"RPAD", 3, fn::rpad, false},
+    {"TRIM", 1, fn::trim, false},         {"LTRIM", 1, fn::ltrim, false}, {"LTRIM", 2, fn::ltrim, false},
+    {"RTRIM", 1, fn::rtrim, false},       {"RTRIM", 2, fn::rtrim, false},
+    {"CHR", 1, fn::chr, false},           {"INITCAP", 1, fn::initcap, false},
     {"CONCAT", 2, fn::concat, false},     {"ORA_CONCAT", -1, fn::concat, false},
     {"TO_CHAR", 1, fn::toChar, false},    {"TO_CHAR", 2, fn::toChar, false}, {"TO_CHAR", 3, fn::toChar, false},
     {"TO_DATE", 1, fn::toDate, false},    {"TO_DATE", 2, fn::toDate, false}, {"TO_DATE", 3, fn::toDate, false},

@@ -30,7 +30,10 @@ using WordRewrite = std::function<bool(Nodes&, size_t, const RewriteOptions&)>;
 
 bool pseudoColumn(Nodes& level, size_t i, const char* bind, const char* function, const RewriteOptions& o) {
     if (followedByGroup(level, i) || (i + 1 < level.size() && level[i + 1].isOp("."))) return false;
-    level[i] = clockNode(bind, function, o, level[i].tok.spaceBefore);
+    Node n = clockNode(bind, function, o, level[i].tok.spaceBefore);
+    // a column default must be in parentheses for SQLite: DEFAULT SYSDATE -> DEFAULT (ORA_SYSDATE())
+    if (i > 0 && level[i - 1].isWord("DEFAULT")) n = makeGroup({clockNode(bind, function, o, false)}, n.tok.spaceBefore);
+    level[i] = std::move(n);
     return true;
 }
 

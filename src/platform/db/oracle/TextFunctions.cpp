@@ -57,9 +57,45 @@ void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
     resultText(ctx, left ? padding + s : s + padding);
 }
 
+// Trims the characters of `set` (blank by default) from the chosen ends; '' is NULL.
+void trimSides(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left, bool right) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    const QString s = qtext(argv[0]);
+    const QString set = argc > 1 ? qtext(argv[1]) : QStringLiteral(" ");
+    qsizetype from = 0, to = s.size();
+    while (left && from < to && set.contains(s.at(from))) ++from;
+    while (right && to > from && set.contains(s.at(to - 1))) --to;
+    resultText(ctx, s.mid(from, to - from));
+}
+
 } // namespace
 
 void upper(sqlite3_context* ctx, int, sqlite3_value** argv) { changeCase(ctx, argv[0], true); }
+void trim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { trimSides(ctx, argc, argv, true, true); }
+void ltrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { trimSides(ctx, argc, argv, true, false); }
+void rtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { trimSides(ctx, argc, argv, false, true); }
+
+// CHR(n): the character of code n.
+void chr(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    double code;
+    const Arg a = number(ctx, argv[0], code);
+    if (a == Arg::Null) return sqlite3_result_null(ctx);
+    if (a != Arg::Ok) return;
+    const char32_t c = char32_t(code);
+    resultText(ctx, QString::fromUcs4(&c, 1));
+}
+
+// INITCAP(s): first letter of each word upper case, the others lower case.
+void initcap(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    QString s = qtext(argv[0]);
+    bool start = true;
+    for (QChar& c : s) {
+        c = start ? c.toUpper() : c.toLower();
+        start = !c.isLetterOrNumber();
+    }
+    resultText(ctx, s);
+}
 void lower(sqlite3_context* ctx, int, sqlite3_value** argv) { changeCase(ctx, argv[0], false); }
 
 // SUBSTR(s, pos [, len]): pos 0 counts as 1, a negative pos counts from the end.
