@@ -46,7 +46,7 @@ int recordAccountingInconsistencies(sqlite3* db, std::optional<double> company) 
             "  (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
             "SELECT P.CODIGO_EMPRESA, P.DATA, P.CHAVE, P.ESPECIE, P.DOCUMENTO, %1 "
             "  FROM velso_fis.CONTABILIZACAO_PENDENTE P WHERE (%2) AND %3 ORDER BY P.CHAVE")
-            .arg(QLatin1String(rule.description), QLatin1String(rule.condition), QLatin1String(kCompanyFilter)));
+            .arg(QString::fromUtf8(rule.description), QLatin1String(rule.condition), QLatin1String(kCompanyFilter)));
         bindCompany(insert, company);
         insert.run();
         recorded += sqlite3_changes(db);
