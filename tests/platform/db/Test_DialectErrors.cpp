@@ -31,6 +31,8 @@ const ErrorCase errorCases[] = {
     {"routine_raises_oracle_error", "SELECT VELSO.PKG_VELSO.FALHA FROM DUAL", "ORA-20001: Empresa nao permitida", 20001},
     {"unknown_package_function", "SELECT velso.pkg_x.nada(1) FROM DUAL", "ORA-00904: \"VELSO\".\"PKG_X\".\"NADA\": invalid identifier", 904},
     {"unknown_procedure_in_block", "BEGIN VELSO.SET_NLS_PARAMETERS; END;", "ORA-06550: line 1, column 7:\nPLS-00201: identifier 'VELSO.SET_NLS_PARAMETERS' must be declared", 6550},
+    {"parent_key_not_found", "INSERT INTO velso_ven.sublinha VALUES (2, 99)", "ORA-02291: integrity constraint violated - parent key not found", 2291},
+    {"child_record_found", "DELETE velso_ven.linha WHERE sequencial_linha = 20", "ORA-02292: integrity constraint violated - child record found", 2292},
     {"too_many_values", "INSERT INTO velso.itens (ID, NOME) VALUES (9, 'a', 3)", "ORA-00913: too many values", 913},
 };
 

@@ -25,7 +25,7 @@ const Rule rules[] = {
     {"PRIMARY KEY must be unique", 0, 1, "unique constraint violated"},
     {"NOT NULL constraint failed: ", 0, 1400, "cannot insert NULL into (%1)"},
     {"CHECK constraint failed: ", 0, 2290, "check constraint (%1) violated"},
-    {"FOREIGN KEY constraint failed", 0, 2291, "integrity constraint violated"},
+    {"FOREIGN KEY constraint failed", 0, 2291, nullptr},   // see foreignKeyError
     {"wrong number of arguments to function ", 0, 909, "invalid number of arguments"},
     {"misuse of aggregate", 0, 934, "group function is not allowed here"},
     {"misuse of window function", 0, 30483, "window  functions are not allowed here"},
@@ -96,8 +96,16 @@ bool valuesError(const QString& msg, const QString& statement, Error& out) {
     return true;
 }
 
-Error oracleError(const QString& msg, int rc, const QString& statement) {
+// A removed parent has children; an added or changed child has no parent.
+Error foreignKeyError(const QString& msg, const QString& sqliteSql, const QString& statement) {
+    if (sqliteSql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive))
+        return make(2292, QStringLiteral("integrity constraint violated - child record found"), msg, statement);
+    return make(2291, QStringLiteral("integrity constraint violated - parent key not found"), msg, statement);
+}
+
+Error oracleError(const QString& msg, int rc, const QString& statement, const QString& sqliteSql) {
     if (const int code = oracleCode(msg)) return Error(msg, code, statement);
+    if (msg.startsWith(QLatin1String("FOREIGN KEY constraint failed"))) return foreignKeyError(msg, sqliteSql, statement);
     Error values(msg);
     if (valuesError(msg, statement, values)) return values;
     const int primary = rc & 0xff;
@@ -121,10 +129,10 @@ Error oracleError(const QString& msg, int rc, const QString& statement) {
     return make(900, QStringLiteral("invalid SQL statement"), msg, statement);
 }
 
-Error oracleError(sqlite3* db, int rc, const QString& statement) {
+Error oracleError(sqlite3* db, int rc, const QString& statement, const QString& sqliteSql) {
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    return oracleError(msg, extended ? extended : rc, statement);
+    return oracleError(msg, extended ? extended : rc, statement, sqliteSql);
 }
 
 } // namespace db::sqlite

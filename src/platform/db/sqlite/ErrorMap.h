@@ -10,9 +10,10 @@
 
 namespace db::sqlite {
 
-// `statement`: the Oracle text as the caller gave it, already masked.
-Error oracleError(sqlite3* db, int rc, const QString& statement);
-Error oracleError(const QString& sqliteMessage, int rc, const QString& statement);
+// `statement`: the Oracle text as the caller gave it, already masked; `sqliteSql`: the
+// translated statement that failed, when there is one (it tells a DELETE from an INSERT).
+Error oracleError(sqlite3* db, int rc, const QString& statement, const QString& sqliteSql = {});
+Error oracleError(const QString& sqliteMessage, int rc, const QString& statement, const QString& sqliteSql = {});
 
 // The number of an "ORA-nnnnn:" text at the start of `message`, or 0.
 int oracleCode(const QString& message);

@@ -181,7 +181,7 @@ ResultSet SqliteConnection::runSql(const QString& sql, const oracle::Translation
         result.rows.emplace_back();
         reader.readRow(result.rows.back());
     }
-    if (rc != SQLITE_DONE) throw oracleError(m_db, rc, oracle::maskSecrets(statement));
+    if (rc != SQLITE_DONE) throw oracleError(m_db, rc, oracle::maskSecrets(statement), sql);
     if (hasColumns) result.columns = reader.finishColumns();
     else result.rowsAffected = sqlite3_total_changes64(m_db) - changesBefore;
     return result;
