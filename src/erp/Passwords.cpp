@@ -3,12 +3,7 @@
 
 #include <QRandomGenerator>
 
-#ifdef VELSO_ERP_OPENSSL
 #include <openssl/evp.h>
-#else
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
-#endif
 
 namespace erp::passwords {
 namespace {
@@ -18,7 +13,6 @@ constexpr int kHashBytes = 32;
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations) {
     const QByteArray secret = password.toUtf8();
-#ifdef VELSO_ERP_OPENSSL
     QByteArray out(kHashBytes, '\0');
     if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()),
                           reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
@@ -26,9 +20,6 @@ QByteArray derive(const QString& password, const QByteArray& salt, int iteration
                           reinterpret_cast<unsigned char*>(out.data())) != 1)
         return {};
     return out;
-#else
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, secret, salt, iterations, kHashBytes);
-#endif
 }
 
 bool equalConstantTime(const QByteArray& a, const QByteArray& b) {
