@@ -1,3 +1,4 @@
+-- The stock age statement as the report window builds it, run by Test_DialectStatements on the fixture.
 SELECT T2.*,
        CASE WHEN T2.TOTAL_PESO <= 0 THEN 0 ELSE ROUND(T2.PESO_DIAS_PRODUCAO /(T2.TOTAL_PESO) ,2) END MEDIA_DIAS,
        CASE WHEN T2.TOTAL_PESO <= 0 THEN 0 ELSE ROUND( SUM(T2.PESO_DIAS_PRODUCAO) OVER() / SUM(T2.TOTAL_PESO) OVER() ,2) END MEDIA_DIAS_GERAL,

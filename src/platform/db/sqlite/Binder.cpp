@@ -99,7 +99,11 @@ void bindValue(sqlite3_stmt* s, int i, const BoundParam& p) {
 
 Binder::Binder(const std::vector<BoundParam>& params, const oracle::SessionState& session) : m_session(session) {
     m_params.reserve(params.size());
-    for (const BoundParam& p : params) m_params.emplace_back(p.name.toUpper().toUtf8(), &p);
+    for (const BoundParam& p : params) {
+        QString name = p.name.trimmed().toUpper();
+        if (name.startsWith(u':')) name.remove(0, 1);   // tolerated: ":NAME" names the same parameter
+        m_params.emplace_back(name.toUtf8(), &p);
+    }
 }
 
 void Binder::bind(sqlite3_stmt* stmt) const {
