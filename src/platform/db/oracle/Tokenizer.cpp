@@ -52,7 +52,6 @@ private:
 
     // Quoted content with the quote doubled as its escape.
     QString quoted(QChar quote, const char* unterminated, int code) {
-        const int start = m_i;
         QString content;
         ++m_i;
         for (;;) {
@@ -62,7 +61,6 @@ private:
             if (at(m_i) == quote) { content += quote; ++m_i; continue; }
             break;
         }
-        Q_UNUSED(start);
         return content;
     }
 
