@@ -69,23 +69,23 @@ Catalog build() {
         {32, 4, QStringLiteral("Câmara de Estocagem (desativada)"), false},
     };
     int sequencial = 0;
-    for (const LineSpec& spec : lineSpecs()) {
-        c.lines.push_back({spec.sequencial, spec.codigo, QString::fromUtf8(spec.descricao)});
+    for (const LineSpec& line : lineSpecs()) {
+        c.lines.push_back({line.sequencial, line.codigo, QString::fromUtf8(line.descricao)});
         int index = 0;
-        for (const char* corte : spec.cortes) {
-            const QString base = QString::fromUtf8(corte) + QString::fromUtf8(spec.sufixo);
-            const int variants = spec.variantes ? 2 : 1;
+        for (const char* corte : line.cortes) {
+            const QString base = QString::fromUtf8(corte) + QString::fromUtf8(line.sufixo);
+            const int variants = line.variantes ? 2 : 1;
             for (int v = 0; v < variants; ++v) {
-                const bool frozen = spec.variantes && v == 1;
-                const QString name = spec.variantes ? base + (frozen ? QStringLiteral(" Cong.") : QStringLiteral(" Resf."))
+                const bool frozen = line.variantes && v == 1;
+                const QString name = line.variantes ? base + (frozen ? QStringLiteral(" Cong.") : QStringLiteral(" Resf."))
                                                     : base;
                 CatalogProduct p;
-                p.product = {++sequencial, spec.codigo * 100 + (++index), name, spec.sequencial,
-                             QString::fromLatin1(spec.classificacao),
-                             frozen ? spec.validadeCongelado : spec.validadeResfriado};
-                p.pesoMinimo = spec.pesoMinimo;
-                p.pesoMaximo = spec.pesoMaximo;
-                p.idadeMaxima = frozen ? spec.validadeCongelado * 4 / 5 : spec.idadeMaxima;
+                p.product = {++sequencial, line.codigo * 100 + (++index), name, line.sequencial,
+                             QString::fromLatin1(line.classificacao),
+                             frozen ? line.validadeCongelado : line.validadeResfriado};
+                p.pesoMinimo = line.pesoMinimo;
+                p.pesoMaximo = line.pesoMaximo;
+                p.idadeMaxima = frozen ? line.validadeCongelado * 4 / 5 : line.idadeMaxima;
                 p.congelado = frozen;
                 c.products.push_back(p);
             }

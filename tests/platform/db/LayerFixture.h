@@ -9,14 +9,14 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include "SchemaFiles.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <memory>
 #include <ostream>
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace layertest {
 
@@ -26,18 +26,7 @@ inline const QStringList& schemaNames() {
     return names;
 }
 
-// Creates <folder>/<schema>.db and runs `ddl` on it with SQLite directly.
-inline void createSchemaFile(const QString& folder, const QString& schema, const char* ddl) {
-    sqlite3* handle = nullptr;
-    const QByteArray path = QDir(folder).filePath(schema + ".db").toUtf8();
-    ASSERT_EQ(sqlite3_open(path.constData(), &handle), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(handle, ddl, nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(handle);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
+using dbtest::createSchemaFile;
 
 // Items of the tests: numbers, text, a date, a 0/1 flag and a blob.
 inline const char* itemsDdl() {
