@@ -11,6 +11,7 @@
 
 #include "Database.h"
 #include "Error.h"
+#include "oracle/RoleCommand.h"
 #include "Query.h"
 
 #include <QImage>
@@ -21,7 +22,8 @@ using erp::testing::ErpFixture;
 namespace {
 
 const QString kPassword = QStringLiteral("senha-do-demo-7");
-const QString kRolePassword = QStringLiteral("senha-da-role-3");
+// Blanks, a semicolon and a quote: the role command must carry them as they are.
+const QString kRolePassword = QStringLiteral("senha; da role '3");
 
 class LibraryStatements : public ErpFixture {
 protected:
@@ -77,7 +79,7 @@ TEST_F(LibraryStatements, OwnConnectionLogsInAndRunsTheAfterConnectCommands) {
 
     open(QStringLiteral("demo"), kPassword);
     EXPECT_EQ(run({QStringLiteral("SELECT USER FROM DUAL")}).toString(), QStringLiteral("DEMO"));
-    run({QStringLiteral("SET ROLE VELSO_USER IDENTIFIED BY \"") + kRolePassword + QStringLiteral("\"")});
+    run({db::oracle::setRoleCommand(QStringLiteral("velso_user"), kRolePassword)});
     run({QStringLiteral("BEGIN VELSO.SET_NLS_PARAMETERS; END;")});
     run({QStringLiteral("BEGIN VELSO.PKG_VELSO.SET_EMPRESA(:empresa); END;")}, {{QStringLiteral("empresa"), 12.0}});
     EXPECT_EQ(run({QStringLiteral("select VELSO.PKG_VELSO.Get_Empresa EMPRESA from dual")}).toDouble(), 12.0);
