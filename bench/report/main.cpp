@@ -2,7 +2,7 @@
 // Medians over the runs of: generating the pages, writing them to PDF through the PDF
 // device, and painting the same display lists straight onto a QPdfWriter with plain
 // QPainter calls (the bare cost of drawing, no engine in between).
-// Usage: bench_report [RUNS] (default 5). Figures go to standard output.
+// Usage: bench-report [RUNS] (default 5). Figures go to standard output.
 #include "SampleLayout.h"
 
 #include "FormatSettings.h"

@@ -54,6 +54,10 @@ Options parse(const QStringList& args) {
     Options o;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            std::printf("usage: bench-stock-age --dir CACHE [--sizes 100000,1000000] [--runs 5]\n");
+            std::exit(0);
+        }
         if (i + 1 >= args.size()) usage(QStringLiteral("%1 needs a value").arg(a));
         const QString v = args[++i];
         if (a == QLatin1String("--dir")) {
