@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT.pdf\n", argv[0]);
         return 2;
     }
+    // Only files are written: no display is needed unless the caller chooses a platform.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     formatting::pinLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     auto rows = sample::stockRows(4, 6, 5);

@@ -69,6 +69,8 @@ void barePaint(const Document& doc, const QString& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Only files are written: no display is needed unless the caller chooses a platform.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     formatting::pinLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
