@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QTimeZone>
 
 namespace db {
 
@@ -20,6 +21,17 @@ inline const QDate& epochDate() {
     return epoch;
 }
 
+// A wall-clock date and time of the local zone as a valid QDateTime. A time that the
+// local clock skipped (a daylight-saving gap: clocks that jump from 00:00 to 01:00 skip
+// midnight of that day) is kept as written, at the offset in force the day before, so
+// that its date and time read back unchanged and its day count round-trips.
+inline QDateTime localDateTime(const QDate& date, const QTime& time) {
+    const QDateTime local(date, time);
+    if (local.isValid() || !date.isValid() || !time.isValid()) return local;
+    const int offset = QDateTime(date.addDays(-1), time).offsetFromUtc();
+    return QDateTime(date, time, QTimeZone(offset));
+}
+
 inline DateTime DateTime::fromQDateTime(const QDateTime& dt) {
     const qint64 d = epochDate().daysTo(dt.date());
     const double secs = dt.time().msecsSinceStartOfDay() / 1000.0;
@@ -31,7 +43,7 @@ inline QDateTime DateTime::toQDateTime() const {
     if (days < 0 && double(whole) != days) --whole;           // floor for dates before the epoch
     qint64 secs = qint64((days - double(whole)) * 86400.0 + 0.5);
     if (secs >= 86400) { ++whole; secs -= 86400; }
-    return QDateTime(epochDate().addDays(whole), QTime(0, 0).addSecs(int(secs)));
+    return localDateTime(epochDate().addDays(whole), QTime(0, 0).addSecs(int(secs)));
 }
 
 inline DateTime DateTime::now() { return fromQDateTime(QDateTime::currentDateTime()); }

@@ -23,7 +23,7 @@ QDateTime parseDateTime(const QString& input) {
     const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     if (!date.isValid() || !time.isValid()) throw conversionError(input, "date and time");
-    return QDateTime(date, time);
+    return localDateTime(date, time);
 }
 
 double textToFloatOrThrow(const QString& text) {
@@ -65,7 +65,7 @@ double toFloat(const QVariant& v) {
     switch (typeOf(v)) {
     case FieldType::Unknown: return 0.0;
     case FieldType::Float: case FieldType::Integer: return v.toDouble();
-    case FieldType::DateTime: return DateTime::fromQDateTime(v.toDateTime()).days;
+    case FieldType::DateTime: return DateTime::fromQDateTime(toDateTime(v)).days;
     case FieldType::String: return textToFloatOrThrow(v.toString());
     case FieldType::Blob: break;
     }
@@ -88,7 +88,8 @@ qlonglong toInteger(const QVariant& v) {
 QDateTime toDateTime(const QVariant& v) {
     switch (typeOf(v)) {
     case FieldType::Unknown: return QDateTime();
-    case FieldType::DateTime: return v.toDateTime();
+    case FieldType::DateTime:
+        return v.typeId() == QMetaType::QDate ? localDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
     case FieldType::Float: case FieldType::Integer: return DateTime{v.toDouble()}.toQDateTime();
     case FieldType::String: return parseDateTime(v.toString());
     case FieldType::Blob: break;

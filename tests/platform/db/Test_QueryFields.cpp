@@ -2,6 +2,8 @@
 // and display text with and without a display format (pt_BR pinned).
 #include "LayerFixture.h"
 
+#include <ctime>
+
 using layertest::LayerFixture;
 
 namespace {
@@ -142,6 +144,59 @@ TEST_F(QueryFields, ExpressionColumnsAndQuotedAliases) {
     EXPECT_EQ(q->fieldNames(), (QStringList{"TOTAL", "Maior"}));
     EXPECT_EQ(q->fieldByName("total").asInteger(), 3);
     EXPECT_EQ(q->fieldByName("MAIOR").asString(), "Picanha");
+}
+
+
+// The local zone of the process for one test: a zone whose clocks skipped midnight.
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone() {
+        if (m_had) qputenv("TZ", m_old);
+        else qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
+
+// Sao Paulo went from 00:00 to 01:00 on 2018-11-04: that midnight never happened on the
+// local clock, yet a date column holds it like any other day.
+TEST_F(QueryFields, DayWhoseMidnightTheLocalClockSkippedKeepsItsDateBothWays) {
+    const LocalZone zone("America/Sao_Paulo");
+    const QDate day(2018, 11, 4);
+    if (QDateTime(day, QTime(0, 0)).isValid()) GTEST_SKIP() << "no time zone data for America/Sao_Paulo";
+    const double days = double(db::epochDate().daysTo(day));
+    exec("INSERT INTO velso.itens (ID, CRIADO) VALUES (9, TO_DATE('04/11/2018', 'DD/MM/YYYY'))");
+
+    auto read = makeQuery("SELECT CRIADO FROM velso.itens WHERE ID = 9");
+    read->open();
+    const db::Field& criado = read->fieldByName("CRIADO");
+    ASSERT_TRUE(criado.asQDateTime().isValid());
+    EXPECT_EQ(criado.asQDateTime().date(), day);
+    EXPECT_EQ(criado.asQDateTime().time(), QTime(0, 0));
+    EXPECT_DOUBLE_EQ(criado.asDateTime().days, days);
+    EXPECT_EQ(criado.displayText(), "04/11/2018");
+
+    const struct { const char* name; QVariant value; } keys[] = {
+        {"Text", QStringLiteral("04/11/2018")},
+        {"Date", day},
+        {"DayCount", days},
+        {"ReadBack", criado.asQDateTime()},
+    };
+    auto find = makeQuery("SELECT ID FROM velso.itens WHERE CRIADO = :d");
+    for (const auto& key : keys) {
+        find->close();
+        find->paramByName("d").setDataType(db::FieldType::DateTime);
+        find->paramByName("d").setValue(key.value);
+        find->open();
+        EXPECT_EQ(find->recordCount(), 1) << key.name;
+    }
 }
 
 } // namespace

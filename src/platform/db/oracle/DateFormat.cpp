@@ -191,7 +191,7 @@ bool parseDate(const QString& text, const QString& format, double& days) {
     const QDate d(p.year, p.month, p.day);
     const QTime tm(p.hour, p.minute, p.second);
     if (!d.isValid() || !tm.isValid()) return false;
-    days = DateTime::fromQDateTime(QDateTime(d, tm)).days;
+    days = DateTime::fromQDateTime(localDateTime(d, tm)).days;
     return true;
 }
 

@@ -43,9 +43,10 @@ bool isDateType(const QVariant& v) {
     return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
 }
 
+// A date alone is that day at 00:00 as written, also where the local clock skipped midnight.
 double dateDays(const QVariant& v) {
-    const QDateTime dt = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
-    return DateTime::fromQDateTime(dt).days;
+    if (v.typeId() == QMetaType::QDate) return double(epochDate().daysTo(v.toDate()));
+    return DateTime::fromQDateTime(v.toDateTime()).days;
 }
 
 void bindAsNumber(sqlite3_stmt* s, int i, const QVariant& v) {
