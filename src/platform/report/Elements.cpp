@@ -5,6 +5,7 @@
 
 #include "FormatSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -178,10 +179,16 @@ void Image::render(const EmitContext&, const Placement& at, std::vector<DisplayI
 }
 
 void CheckBox::render(const EmitContext&, const Placement& at, std::vector<DisplayItem>& out) const {
+    // The box is drawn the size of a check-box glyph, not of the whole element: a square
+    // of seven tenths of the element's smaller side, at its left and centred vertically,
+    // so that a caption placed just inside the element's right edge or a line just above
+    // its bottom stays clear of it.
+    const QRectF element = placed(at, false);
+    const double side = 0.7 * std::min(element.width(), element.height());
     DisplayItem item;
     item.kind = DisplayItem::Kind::CheckBox;
     item.name = name();
-    item.rect = placed(at, false);
+    item.rect = QRectF(element.left(), element.center().y() - side / 2, side, side);
     item.checked = m_checked;
     item.color = m_color;
     out.push_back(std::move(item));

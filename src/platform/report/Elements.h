@@ -252,6 +252,7 @@ private:
     QImage m_picture;
 };
 
+// A ticked or clear check box, drawn as a glyph-sized square at the left of its element.
 class CheckBox : public Element {
 public:
     using Element::Element;

@@ -58,7 +58,7 @@ void drawImage(Canvas& c, const DisplayItem& it) {
 }
 
 void drawCheckBox(Canvas& c, const DisplayItem& it) {
-    // A square box of the element's height, ticked with a check mark.
+    // A square box (generation gives a square rect), ticked with a check mark.
     const double side = std::min(it.rect.width(), it.rect.height());
     const QRectF box = units::mmToLogical(QRectF(it.rect.topLeft(), QSizeF(side, side)));
     QPen pen(it.color, units::ptToLogical(0.75));

@@ -238,6 +238,35 @@ TEST_F(Generation, ImageKeepsItsAspectAnchoredTopLeft) {
     EXPECT_TRUE(named(r.generate(), "imgLogo").empty());
 }
 
+// The stock report's header: a 6.3 x 5.0 check box whose caption starts at 227.5, inside
+// the element, and a line at 34.5, inside its height; the drawn box keeps clear of both.
+TEST_F(Generation, CheckBoxIsAGlyphSizedSquareClearOfItsNeighbours) {
+    struct BoxCase { const char* name; QRectF rect; bool ticked; };
+    const BoxCase cases[] = {
+        {"stock_header", QRectF(222.9, 29.8, 6.3, 5.0), true},
+        {"tall", QRectF(10, 2, 4.0, 8.0), false},
+    };
+    Report r;
+    r.pageSetup().orientation = Orientation::Landscape;
+    r.pageHeader().setHeight(46.3);
+    for (const auto& c : cases) r.pageHeader().add<CheckBox>(c.name, c.rect).setChecked(c.ticked);
+    const Document doc = r.generate();
+    for (const auto& c : cases) {
+        const auto found = named(doc, c.name);
+        ASSERT_EQ(found.size(), 1u) << c.name;
+        const DisplayItem& box = *found[0].item;
+        const QRectF element = c.rect.translated(6.35, 6.35);
+        EXPECT_EQ(box.checked, c.ticked) << c.name;
+        EXPECT_NEAR(box.rect.width(), box.rect.height(), 1e-9) << c.name;
+        EXPECT_NEAR(box.rect.width(), 0.7 * std::min(c.rect.width(), c.rect.height()), 1e-9) << c.name;
+        EXPECT_NEAR(box.rect.left(), element.left(), 1e-9) << c.name;
+        EXPECT_NEAR(box.rect.center().y(), element.center().y(), 1e-9) << c.name;
+    }
+    const QRectF header = named(doc, "stock_header")[0].item->rect;
+    EXPECT_LT(header.right(), 6.35 + 227.5);   // the caption "Listar Etiquetas Vencidas"
+    EXPECT_LT(header.bottom(), 6.35 + 34.5);   // the full-width line under the filters
+}
+
 TEST_F(Generation, AutoSizeLabelsTakeTheirTextsWidthAndLongTextsAreCut) {
     Report r;
     Band& h = r.pageHeader();
