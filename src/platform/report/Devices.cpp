@@ -59,6 +59,7 @@ bool PrinterDevice::print(const Document& doc, const PrintOptions& options) {
     printer.setDocName(doc.name);
     printer.setFullPage(true);
     printer.setPaperSource(QPrinter::Auto);
+    printer.setDuplex(QPrinter::DuplexNone);   // the layouts print one-sided, whatever the printer's default
     if (!doc.pages.empty()) printer.setPageLayout(pageLayoutFor(doc.pages.front().sizeMm));
     printer.setFromTo(1, std::max(1, doc.pageCount()));
     printer.setPrintRange(QPrinter::AllPages);

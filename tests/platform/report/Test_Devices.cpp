@@ -94,9 +94,15 @@ TEST_F(Devices, PrinterPrintsThroughTheDialogIntoAFile) {
     // Cancel: nothing printed.
     r.setPrintToFileName(path("cancelled.pdf"));
     bool offeredFile = false;
-    setPrintDialogHandler([&](QPrinter&, const PrintOptions& o) { offeredFile = o.allowPrintToFile; return false; });
+    QPrinter::DuplexMode duplex = QPrinter::DuplexAuto;
+    setPrintDialogHandler([&](QPrinter& p, const PrintOptions& o) {
+        offeredFile = o.allowPrintToFile;
+        duplex = p.duplex();
+        return false;
+    });
     EXPECT_FALSE(r.print());
     EXPECT_TRUE(offeredFile);
+    EXPECT_EQ(duplex, QPrinter::DuplexNone);   // one-sided unless the user chooses otherwise
     EXPECT_FALSE(QFile::exists(path("cancelled.pdf")));
 
     // A page range chosen in the dialog.
