@@ -10,7 +10,9 @@
 #include "report/Report.h"
 #include "ui/Modal.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -62,6 +64,61 @@ protected:
         EXPECT_FALSE(preview.isVisible());
     }
 };
+
+// The window's own texts: captions, hints, the zoom items and the context menu with its
+// shortcuts, in their order.
+TEST_F(Preview, ComponentsCarryTheirTextsAndShortcuts) {
+    TF_Preview p;
+    struct TextCase { QWidget* widget; const char* caption; const char* hint; };
+    const TextCase texts[] = {
+        {p.B_Sair, "&Sair", "Fechar a janela"},
+        {p.B_Imprime, "&Imprime", "Imprimir o relatório"},
+        {p.SpeedButton3, "", "Primeira página"},
+        {p.SpeedButton4, "", "Página anterior"},
+        {p.NumEdit1, nullptr, "Ir para a página ..."},
+        {p.SpeedButton5, "", "Próxima página"},
+        {p.SpeedButton6, "", "Última página"},
+        {p.AdrockComboBox1, nullptr, "Zoom"},
+    };
+    for (const TextCase& c : texts) {
+        const std::string name = c.widget->objectName().toStdString();
+        if (c.caption) EXPECT_EQ(static_cast<QAbstractButton*>(c.widget)->text(), QString::fromUtf8(c.caption)) << name;
+        EXPECT_EQ(c.widget->toolTip(), QString::fromUtf8(c.hint)) << name;
+    }
+    EXPECT_EQ(p.windowTitle(), "Visualização");
+    EXPECT_EQ(p.L_Status->text(), "...");
+    EXPECT_EQ(p.NumEdit1->Value(), 1);
+    p.NumEdit1->setValue(1234);   // no decimals, thousands separator shown outside editing
+    EXPECT_EQ(p.NumEdit1->DisplayForm(), "1.234");
+    EXPECT_EQ(p.NumEdit1->size(), QSize(34, 24));
+    EXPECT_EQ(p.AdrockComboBox1->width(), 124);
+    EXPECT_FALSE(p.AdrockComboBox1->isEditable());
+
+    QStringList zoom;
+    for (int i = 0; i < p.AdrockComboBox1->count(); ++i) zoom << p.AdrockComboBox1->itemText(i);
+    EXPECT_EQ(zoom, QStringList({"Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%", "75%",
+                                 "100%", "150%"}));
+
+    struct MenuCase { const char* name; const char* caption; QKeySequence shortcut; };
+    const MenuCase menu[] = {
+        {"Imprime1", "Imprime", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"", "", QKeySequence()},
+        {"Irparapgina1", "Ir para página ...", QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {"Zoom1", "Zoom", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {"", "", QKeySequence()},
+        {"Sair1", "Sair", QKeySequence(Qt::Key_Escape)},
+    };
+    const QList<QAction*> actions = p.PopupMenu1->actions();
+    ASSERT_EQ(actions.size(), int(std::size(menu)));
+    for (int i = 0; i < actions.size(); ++i) {
+        const MenuCase& c = menu[i];
+        EXPECT_EQ(actions[i]->isSeparator(), !*c.name) << i;
+        if (!*c.name) continue;
+        EXPECT_EQ(actions[i]->objectName(), c.name);
+        EXPECT_EQ(actions[i]->text(), QString::fromUtf8(c.caption)) << c.name;
+        EXPECT_EQ(actions[i]->shortcut(), c.shortcut) << c.name;
+    }
+}
 
 TEST_F(Preview, ShowingGeneratesAtTheFirstFocusOfThePageField) {
     SampleReport sample(120);
@@ -227,6 +284,12 @@ TEST_F(Preview, ZoomListMapsToTheViewerAndReturnsTheFocus) {
         p.AdrockComboBox1->setCurrentText("100%");
         p.AdrockComboBox1Change(p.AdrockComboBox1);
         EXPECT_DOUBLE_EQ(p.ppViewer1->pixelsPerMm(), normal);
+        // A choice of the user in the list runs the change handler.
+        p.AdrockComboBox1->setCurrentIndex(0);
+        p.AdrockComboBox1->setFocus();
+        QTest::keyClick(p.AdrockComboBox1, Qt::Key_Down);
+        EXPECT_EQ(p.ppViewer1->zoomSetting(), report::ZoomMode::WholePage);
+        EXPECT_EQ(QApplication::focusWidget(), p.NumEdit1);
         // The page field has the focus after the change: Page Down works at once.
         p.AdrockComboBox1->setCurrentText("150%");
         p.AdrockComboBox1Change(p.AdrockComboBox1);
@@ -257,7 +320,13 @@ TEST_F(Preview, MenuShortcutsWorkAnywhereInTheWindow) {
         EXPECT_EQ(dialogs, 1);
         p.Imprime1->trigger();
         EXPECT_EQ(dialogs, 2);
-        EXPECT_EQ(p.PopupMenu1->actions().size(), 6);
+        // A right click on the page opens the context menu.
+        QWidget* page = p.ppViewer1->pageView()->viewport();
+        const QPoint at(page->width() / 2, page->height() / 2);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, page->mapToGlobal(at));
+        QApplication::sendEvent(page, &click);
+        EXPECT_TRUE(p.PopupMenu1->isVisible());
+        p.PopupMenu1->hide();
         QTest::keyClick(p.AdrockComboBox1, Qt::Key_Escape);
         closedByEsc = !p.isVisible();
     });
