@@ -8,11 +8,13 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.pdf\n", argv[0]);
-        return 2;
+    const bool help = argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+    if (argc != 2 || help || argv[1][0] == '-') {   // an option is never taken for the output path
+        std::fprintf(help ? stdout : stderr, "usage: %s OUTPUT.pdf\n", argv[0]);
+        return help ? 0 : 2;
     }
     // Only files are written: no display is needed unless the caller chooses a platform.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
