@@ -51,16 +51,32 @@ QString ValueFormat::text(const QVariant& value) const {
 
 // ---- texts ----------------------------------------------------------------------------
 
+namespace {
+// Gives a text box the width `w`, keeping its right edge when right-aligned and its
+// centre when centred.
+void widenTo(QRectF& r, double w, Qt::Alignment alignment) {
+    if (alignment & Qt::AlignRight) r.setLeft(r.right() - w);
+    else if (alignment & Qt::AlignHCenter) r.adjust((r.width() - w) / 2, 0, -(r.width() - w) / 2, 0);
+    else r.setWidth(w);
+}
+} // namespace
+
+bool DataField::showsNumber(const EmitContext& ctx) const {
+    const int type = ctx.fieldValue(m_field).typeId();
+    return type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int
+        || type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong;
+}
+
 void TextElement::render(const EmitContext& ctx, const Placement& at, std::vector<DisplayItem>& out) const {
     QString shown = text(ctx);
     if (shown.isEmpty()) return;
     TextMeasure& measure = ctx.measure();
     QRectF r = placed(at, false);
     if (m_autoSize) {
+        widenTo(r, measure.widthMm(m_font, shown), m_alignment);
+    } else if (showsNumber(ctx)) {
         const double w = measure.widthMm(m_font, shown);
-        if (m_alignment & Qt::AlignRight) r.setLeft(r.right() - w);
-        else if (m_alignment & Qt::AlignHCenter) r.adjust((r.width() - w) / 2, 0, -(r.width() - w) / 2, 0);
-        else r.setWidth(w);
+        if (w > r.width()) widenTo(r, w, m_alignment);
     } else if (!needsPageCount()) {
         shown = measure.fit(m_font, shown, r.width());   // a box shows what fits of a long text
     }

@@ -84,6 +84,9 @@ public:
 
     // The text this printing shows; empty prints nothing.
     virtual QString text(const EmitContext& ctx) const = 0;
+    // A number is never cut to its box: a shortened number would print a wrong value,
+    // so it grows out of the box on the side away from its alignment instead.
+    virtual bool showsNumber(const EmitContext&) const { return false; }
     void render(const EmitContext& ctx, const Placement& at, std::vector<DisplayItem>& out) const override;
 
 private:
@@ -127,6 +130,7 @@ public:
     void setDateTimeFormat(const QString& f) { m_format.dateTimeFormat = f; }
 
     QString text(const EmitContext& ctx) const override { return m_format.text(ctx.fieldValue(m_field)); }
+    bool showsNumber(const EmitContext& ctx) const override;
     QStringList fieldsUsed() const override { return {m_field}; }
 
 private:
@@ -148,6 +152,7 @@ public:
     void setBlankWhenZero(bool on) { m_format.blankWhenZero = on; }
 
     QString text(const EmitContext& ctx) const override { return m_format.text(ctx.sum(*this)); }
+    bool showsNumber(const EmitContext&) const override { return true; }
     QStringList fieldsUsed() const override { return {m_field}; }
 
 private:

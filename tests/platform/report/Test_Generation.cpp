@@ -296,3 +296,39 @@ TEST_F(Generation, AutoSizeLabelsTakeTheirTextsWidthAndLongTextsAreCut) {
 }
 
 } // namespace
+
+namespace {
+
+// Numbers wider than their boxes print whole: a cut number would read as another value.
+TEST_F(Generation, NumbersWiderThanTheirBoxesPrintWhole) {
+    TablePipeline rows({"CAIXAS", "NOME"}, {{123456.0, QString("Picanha bovina resfriada")}});
+    Report r;
+    r.setPipeline(&rows);
+    Band& d = r.detail();
+    d.setHeight(5);
+    const FontSpec font{"Arial", 7, true};
+    auto& boxes = d.add<DataField>("boxes", QRectF(20, 0, 4, 3.2), "CAIXAS");
+    auto& total = r.summary().add<SumField>("total", QRectF(20, 0, 4, 3.2), "CAIXAS");
+    auto& name = d.add<DataField>("name", QRectF(30, 0, 8, 3.2), "NOME");
+    r.summary().setHeight(5);
+    for (TextElement* e : std::initializer_list<TextElement*>{&boxes, &total, &name}) e->setFont(font);
+    boxes.setDisplayFormat("#,0;-#,0");
+    total.setDisplayFormat("#,0;-#,0");
+    boxes.setAlignment(Qt::AlignRight);
+    total.setAlignment(Qt::AlignRight);
+
+    const Document doc = r.generate();
+    TextMeasure measure;
+    for (const char* n : {"boxes", "total"}) {
+        const DisplayItem& item = *named(doc, n).at(0).item;
+        EXPECT_EQ(item.text, "123.456") << n;
+        EXPECT_NEAR(item.rect.right(), 6.35 + 24, 1e-9) << n;   // the right edge stays
+        EXPECT_NEAR(item.rect.width(), measure.widthMm(font, "123.456"), 1e-9) << n;
+    }
+    // A text keeps being cut to its box.
+    const DisplayItem& text = *named(doc, "name").at(0).item;
+    EXPECT_TRUE(QString("Picanha bovina resfriada").startsWith(text.text));
+    EXPECT_LT(text.text.size(), 24);
+}
+
+} // namespace
