@@ -83,6 +83,12 @@ void TNumEdit::setShowSeparator(bool show) {
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* event) {
+    // Coming back to a window whose focused field was never left is not entering the
+    // field: the text being typed and its caret stay as they were.
+    if (m_entered && ui::isWindowFocusReason(event->reason())) {
+        QLineEdit::focusInEvent(event);
+        return;
+    }
     setText(FixedForm());
     QLineEdit::focusInEvent(event);
     if (!m_entered) {

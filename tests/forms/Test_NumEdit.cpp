@@ -217,16 +217,22 @@ TEST_F(NumEditTest, RangeCheckOnLeaving) {
 }
 
 TEST_F(NumEditTest, WindowDeactivationIsNotLeaving) {
-    int exits = 0;
+    int exits = 0, enters = 0;
     m_edit->OnExit = [&](QObject*) { ++exits; };
     m_edit->setMinValue(1);
     m_edit->setFocus();
     m_edit->setValue(0);
+    m_edit->OnEnter = [&](QObject*) { ++enters; };
+    QTest::keyClicks(m_edit, "5,");   // typing in progress: not yet the fixed form
     QWidget other;
     ASSERT_TRUE(testsupport::showActive(other));
     EXPECT_EQ(exits, 0);
     ASSERT_TRUE(testsupport::showActive(m_window));
     EXPECT_TRUE(m_edit->hasFocus());
+    EXPECT_EQ(enters, 0);
+    EXPECT_EQ(m_edit->text(), "5,");   // neither re-formatted nor selected on coming back
+    EXPECT_FALSE(m_edit->hasSelectedText());
+    EXPECT_EQ(m_edit->cursorPosition(), 2);
 }
 
 struct PasteCase {
