@@ -55,14 +55,14 @@ const ButtonSpec buttonSpecs[] = {
 } // namespace
 
 void TF_Print_Form5::buildButtons() {
-    for (const ButtonSpec& spec : buttonSpecs) {
-        auto* button = new ui::SpeedButton(ToolBar1, QString::fromLatin1(spec.name));
-        button->setCaption(QString::fromUtf8(spec.caption));
-        button->setHint(QString::fromUtf8(spec.hint));
+    for (const ButtonSpec& def : buttonSpecs) {
+        auto* button = new ui::SpeedButton(ToolBar1, QString::fromLatin1(def.name));
+        button->setCaption(QString::fromUtf8(def.caption));
+        button->setHint(QString::fromUtf8(def.hint));
         button->setToolbarLook();
-        button->setVisible(spec.visible);
+        button->setVisible(def.visible);
         ToolBar1->addControl(button);
-        this->*spec.member = button;
+        this->*def.member = button;
     }
     ToolBar1->addDivider(QStringLiteral("ToolButton1"), 8);
     ToolButton1 = ToolBar1->findChild<QWidget*>(QStringLiteral("ToolButton1"));

@@ -63,42 +63,42 @@ void StockAgeFixture::writeMasterData() {
 
 void StockAgeFixture::addBoxes(const std::vector<BoxSpec>& boxes) {
     erp::DataWriter writer(m_folder);
-    for (const BoxSpec& spec : boxes) {
+    for (const BoxSpec& given : boxes) {
         erp::Box box;
-        box.produto = spec.produto;
-        box.almoxarifado = spec.almoxarifado;
-        box.peso = spec.peso;
-        box.dataProducao = kToday - spec.idade + 0.375;        // made at 09:00
-        if (spec.validade) box.dataValidade = kToday + *spec.validade;
-        box.tipo = spec.tipo;
-        box.liberadoSaida = spec.liberado;
-        box.cancelado = spec.cancelado;
-        box.expedido = spec.expedido;
+        box.produto = given.produto;
+        box.almoxarifado = given.almoxarifado;
+        box.peso = given.peso;
+        box.dataProducao = kToday - given.idade + 0.375;        // made at 09:00
+        if (given.validade) box.dataValidade = kToday + *given.validade;
+        box.tipo = given.tipo;
+        box.liberadoSaida = given.liberado;
+        box.cancelado = given.cancelado;
+        box.expedido = given.expedido;
         writer.addBox(box);
 
         const auto& product = *std::find_if(std::begin(kProducts), std::end(kProducts),
-                                            [&](const ProductFacts& p) { return p.sequencial == spec.produto; });
+                                            [&](const ProductFacts& p) { return p.sequencial == given.produto; });
         const auto& line = *std::find_if(std::begin(kLines), std::end(kLines),
                                          [&](const LineFacts& l) { return l.sequencial == product.linha; });
         const auto& warehouse = *std::find_if(std::begin(kWarehouses), std::end(kWarehouses),
-                                              [&](const WarehouseFacts& w) { return w.codigo == spec.almoxarifado; });
+                                              [&](const WarehouseFacts& w) { return w.codigo == given.almoxarifado; });
         BoxFacts f;
         f.empresa = warehouse.empresa;
-        f.almoxarifado = spec.almoxarifado;
+        f.almoxarifado = given.almoxarifado;
         f.sequencialLinha = line.sequencial;
         f.codigoLinha = line.codigo;
         f.descricaoLinha = QString::fromUtf8(line.descricao);
         f.sequencialProduto = product.sequencial;
         f.codigoProduto = product.codigo;
         f.descricaoProduto = QString::fromUtf8(product.descricao);
-        f.peso = spec.peso;
+        f.peso = given.peso;
         f.dataProducao = box.dataProducao;
         f.dataValidade = box.dataValidade;
         f.tipoClassificacao = QString::fromLatin1(product.classificacao);
-        f.tipo = spec.tipo;
-        f.liberadoSaida = spec.liberado;
-        f.cancelado = spec.cancelado;
-        f.expedido = spec.expedido;
+        f.tipo = given.tipo;
+        f.liberadoSaida = given.liberado;
+        f.cancelado = given.cancelado;
+        f.expedido = given.expedido;
         m_facts.push_back(f);
     }
     writer.commit();

@@ -12,10 +12,10 @@ namespace {
 // Fonts are built once per distinct FontSpec of a painting run.
 class FontCache {
 public:
-    const QFont& font(const FontSpec& spec) {
+    const QFont& font(const FontSpec& wanted) {
         for (const auto& [s, f] : m_fonts)
-            if (s.family == spec.family && s.sizePt == spec.sizePt && s.bold == spec.bold && s.italic == spec.italic) return f;
-        m_fonts.emplace_back(spec, spec.toQFont());
+            if (s.family == wanted.family && s.sizePt == wanted.sizePt && s.bold == wanted.bold && s.italic == wanted.italic) return f;
+        m_fonts.emplace_back(wanted, wanted.toQFont());
         return m_fonts.back().second;
     }
 
