@@ -4,16 +4,14 @@
 #include "Passwords.h"
 
 #include "Error.h"
-
-#include <QRegularExpression>
+#include "oracle/RoleCommand.h"
 
 namespace erp {
 namespace {
 
 QString normalName(const QString& name) {
-    static const QRegularExpression valid(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]{0,29}$"));
     const QString trimmed = name.trimmed();
-    if (!valid.match(trimmed).hasMatch())
+    if (!db::oracle::isPlainIdentifier(trimmed))
         throw db::Error(QStringLiteral("ORA-00922: missing or invalid option"), 922);
     return trimmed.toUpper();
 }
@@ -56,6 +54,15 @@ bool readDigest(sqlite3* db, const char* table, const QString& name, passwords::
     return true;
 }
 
+// A user or a role with the digest of its password; user and role names share one namespace.
+void createAccount(const QString& folder, const QString& account, const QString& password, bool isRole) {
+    const QString name = normalName(account);
+    requirePassword(password);
+    native::Connection connection(folder);
+    requireFreeName(connection.handle(), name, isRole);
+    insertDigest(connection.handle(), isRole ? "PAPEL" : "USUARIO", name, password);
+}
+
 [[noreturn]] void refuseLogin() {
     throw db::Error(QStringLiteral("ORA-01017: invalid username/password; logon denied"), 1017);
 }
@@ -63,19 +70,11 @@ bool readDigest(sqlite3* db, const char* table, const QString& name, passwords::
 } // namespace
 
 void createUser(const QString& folder, const QString& user, const QString& password) {
-    const QString name = normalName(user);
-    requirePassword(password);
-    native::Connection connection(folder);
-    requireFreeName(connection.handle(), name, false);
-    insertDigest(connection.handle(), "USUARIO", name, password);
+    createAccount(folder, user, password, false);
 }
 
 void createRole(const QString& folder, const QString& role, const QString& password) {
-    const QString name = normalName(role);
-    requirePassword(password);
-    native::Connection connection(folder);
-    requireFreeName(connection.handle(), name, true);
-    insertDigest(connection.handle(), "PAPEL", name, password);
+    createAccount(folder, role, password, true);
 }
 
 void grantRole(const QString& folder, const QString& role, const QString& user) {

@@ -10,15 +10,6 @@ constexpr int kMaxIdentifier = 30;
 
 bool isAsciiLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
-bool isPlainIdentifier(const QString& name) {
-    if (name.isEmpty() || name.size() > kMaxIdentifier || !isAsciiLetter(name[0])) return false;
-    for (const QChar c : name) {
-        const bool ok = isAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' || c == u'#';
-        if (!ok) return false;
-    }
-    return true;
-}
-
 bool canBeQuotedIdentifier(const QString& text) {
     if (text.isEmpty() || text.size() > kMaxIdentifier) return false;
     for (const QChar c : text)
@@ -27,6 +18,15 @@ bool canBeQuotedIdentifier(const QString& text) {
 }
 
 } // namespace
+
+bool isPlainIdentifier(const QString& name) {
+    if (name.isEmpty() || name.size() > kMaxIdentifier || !isAsciiLetter(name[0])) return false;
+    for (const QChar c : name) {
+        const bool ok = isAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' || c == u'#';
+        if (!ok) return false;
+    }
+    return true;
+}
 
 QString setRoleCommand(const QString& roleName, const QString& rolePassword) {
     if (!isPlainIdentifier(roleName))

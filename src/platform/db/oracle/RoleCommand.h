@@ -7,6 +7,9 @@
 
 namespace db::oracle {
 
+// A plain (unquoted) identifier: a letter, then letters, digits, _, $ or #; at most 30 characters.
+bool isPlainIdentifier(const QString& name);
+
 // "SET ROLE <NAME> IDENTIFIED BY "<password>"". Throws db::Error (without the password)
 // when the name is not a plain identifier (a letter, then letters, digits, _, $ or #;
 // at most 30 characters) or the password is empty, longer than 30 characters, or holds
