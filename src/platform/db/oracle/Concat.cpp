@@ -14,8 +14,6 @@ namespace {
     throw Error(QStringLiteral("ORA-00936: missing expression"), 936);
 }
 
-bool isNamePart(const Node& n) { return n.is(TokenKind::Word) || n.is(TokenKind::QuotedIdent); }
-
 bool isOperatorBefore(const Nodes& l, size_t j) {
     // true when position j-1 cannot end an operand, so a sign at j is unary
     if (j == 0) return true;

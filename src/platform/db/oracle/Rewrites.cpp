@@ -14,8 +14,6 @@ namespace db::oracle {
 
 namespace {
 
-bool isNamePart(const Node& n) { return n.is(TokenKind::Word) || n.is(TokenKind::QuotedIdent); }
-
 bool followedByGroup(const Nodes& level, size_t i) { return i + 1 < level.size() && level[i + 1].isGroup(); }
 
 bool precededByDot(const Nodes& level, size_t i) { return i > 0 && level[i - 1].isOp("."); }

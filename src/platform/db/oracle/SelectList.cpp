@@ -16,8 +16,6 @@ bool endsSelectList(const Node& n) {
     return false;
 }
 
-bool isNamePart(const Node& n) { return n.is(TokenKind::Word) || n.is(TokenKind::QuotedIdent); }
-
 bool isPseudoColumn(const Node& n) {
     return n.isWord("SYSDATE") || n.isWord("SYSTIMESTAMP") || n.isWord("CURRENT_DATE") || n.isWord("USER")
         || n.isWord("NULL") || n.isWord("ROWNUM") || n.isWord("LOCALTIMESTAMP");

@@ -21,6 +21,9 @@ struct Node {
 
 using Nodes = std::vector<Node>;
 
+// A part of a dotted name: a word or a quoted identifier.
+inline bool isNamePart(const Node& n) { return n.is(TokenKind::Word) || n.is(TokenKind::QuotedIdent); }
+
 // Throws db::Error ORA-00907 on unbalanced parentheses.
 Nodes buildTree(const std::vector<Token>& tokens);
 
