@@ -61,11 +61,7 @@ void widenTo(QRectF& r, double w, Qt::Alignment alignment) {
 }
 } // namespace
 
-bool DataField::showsNumber(const EmitContext& ctx) const {
-    const int type = ctx.fieldValue(m_field).typeId();
-    return type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int
-        || type == QMetaType::LongLong || type == QMetaType::UInt || type == QMetaType::ULongLong;
-}
+bool DataField::showsNumber(const EmitContext& ctx) const { return isNumber(ctx.fieldValue(m_field)); }
 
 void TextElement::render(const EmitContext& ctx, const Placement& at, std::vector<DisplayItem>& out) const {
     QString shown = text(ctx);
