@@ -25,6 +25,10 @@ struct FontSpec {
     // metric-compatible, so layouts measured for it keep their widths.
     QFont toQFont() const;
     bool operator==(const FontSpec&) const = default;
+    // Gives the same QFont: everything but the colour is equal (the font caches' key).
+    bool sameFace(const FontSpec& o) const {
+        return sizePt == o.sizePt && bold == o.bold && italic == o.italic && family == o.family;
+    }
 };
 
 struct DisplayItem {

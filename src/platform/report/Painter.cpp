@@ -14,7 +14,7 @@ class FontCache {
 public:
     const QFont& font(const FontSpec& wanted) {
         for (const auto& [s, f] : m_fonts)
-            if (s.family == wanted.family && s.sizePt == wanted.sizePt && s.bold == wanted.bold && s.italic == wanted.italic) return f;
+            if (s.sameFace(wanted)) return f;
         m_fonts.emplace_back(wanted, wanted.toQFont());
         return m_fonts.back().second;
     }

@@ -8,16 +8,12 @@ namespace report {
 namespace {
 // A little slack so that a text measured to fit exactly is not cut by rounding.
 constexpr double kSlackMm = 0.01;
-
-bool sameFont(const FontSpec& a, const FontSpec& b) {
-    return a.sizePt == b.sizePt && a.bold == b.bold && a.italic == b.italic && a.family == b.family;
-}
 }
 
 TextMeasure::Entry& TextMeasure::entry(const FontSpec& font) {
-    if (m_last < m_cache.size() && sameFont(m_cache[m_last].font, font)) return m_cache[m_last];
+    if (m_last < m_cache.size() && m_cache[m_last].font.sameFace(font)) return m_cache[m_last];
     for (m_last = 0; m_last < m_cache.size(); ++m_last)
-        if (sameFont(m_cache[m_last].font, font)) return m_cache[m_last];
+        if (m_cache[m_last].font.sameFace(font)) return m_cache[m_last];
     auto metrics = std::make_unique<QFontMetricsF>(font.toQFont());
     const double height = units::logicalToMm(metrics->height());
     m_cache.push_back({font, std::move(metrics), height, std::vector<double>(256, -1.0)});
