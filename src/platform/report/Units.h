@@ -16,7 +16,6 @@ inline constexpr double kLogicalPerMm = kLogicalDpi / kMmPerInch;
 
 inline constexpr double mmToLogical(double mm) { return mm * kLogicalPerMm; }
 inline constexpr double logicalToMm(double logical) { return logical / kLogicalPerMm; }
-inline constexpr double ptToMm(double pt) { return pt * kMmPerInch / 72.0; }
 // Font pixel size in logical units for a size in points (8 pt -> 80).
 inline int ptToPixelSize(double pt) { return int(std::lround(pt * kLogicalDpi / 72.0)); }
 // Line width in logical units for a weight in points.

@@ -1,8 +1,6 @@
 // Prepared statement cache of a connection: see StatementCache.h.
 #include "StatementCache.h"
 
-#include <cstring>
-
 namespace db::sqlite {
 
 sqlite3_stmt* StatementCache::take(const QString& sql, int& rc, bool& trailing) {
