@@ -74,9 +74,9 @@ TEST_F(DialectBlocks, NestedBlockAndTrailingSlash) {
 }
 
 TEST_F(DialectBlocks, CommitAndRollbackOutsideATransactionAreHarmless) {
-    run("COMMIT");
-    run("ROLLBACK");
-    run("commit work");
+    EXPECT_NO_THROW(run("COMMIT"));
+    EXPECT_NO_THROW(run("ROLLBACK"));
+    EXPECT_NO_THROW(run("commit work"));
 }
 
 } // namespace
