@@ -3,7 +3,7 @@
 // Usage: report-sample OUTPUT.pdf
 #include "SampleLayout.h"
 
-#include "FormatSettings.h"
+#include "format/FormatSettings.h"
 #include "report/Devices.h"
 
 #include <QApplication>

@@ -46,6 +46,7 @@ const std::map<QString, Option>& options() {
          }}},
         {QStringLiteral("--param"), {true, [](CommandLine& c, const QString& v) { c.params.push_back(parseParam(v, false)); }}},
         {QStringLiteral("--param-text"), {true, [](CommandLine& c, const QString& v) { c.params.push_back(parseParam(v, true)); }}},
+        {QStringLiteral("--table"), {false, [](CommandLine& c, const QString&) { c.table = true; }}},
         {QStringLiteral("--print-statement"), {true, [](CommandLine& c, const QString& v) { c.printStatement = v; }}},
         {QStringLiteral("-e"), {true, [](CommandLine& c, const QString& v) { c.scripts.push_back({ScriptSource::Inline, v}); }}},
         {QStringLiteral("-f"), {true, [](CommandLine& c, const QString& v) { c.scripts.push_back({ScriptSource::File, v}); }}},
@@ -134,6 +135,8 @@ Output:
   with '.' as the decimal point (whole numbers without decimals or exponent), dates as
   YYYY-MM-DDTHH:MM:SS, NULL as an empty field, binary data as hexadecimal. An empty
   line separates the results of two queries. Statements without rows print nothing.
+  --table             print each result as aligned columns for reading instead (values
+                      as in CSV, numbers right-aligned, LF line ends)
 
 Users (for logins with --user):
   --add-user U        create user U with --password P or VELSO_PASSWORD; with --role R,

@@ -43,6 +43,7 @@ struct CommandLine {
     std::vector<ParamSetting> params;
     std::vector<ScriptSource> scripts;
     QString printStatement;                  // --print-statement NAME
+    bool table = false;                      // --table: aligned columns instead of CSV
 };
 
 // Parses the arguments after the program name. Throws UsageError.

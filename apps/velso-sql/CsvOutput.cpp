@@ -57,4 +57,36 @@ QString csvTable(const QStringList& columns, const std::vector<std::vector<QVari
     return out;
 }
 
+QString alignedTable(const QStringList& columns, const std::vector<std::vector<QVariant>>& rows) {
+    std::vector<qsizetype> widths;
+    for (const QString& c : columns) widths.push_back(c.size());
+    std::vector<std::vector<QString>> texts;
+    for (const auto& row : rows) {
+        std::vector<QString> line;
+        for (size_t c = 0; c < row.size() && c < widths.size(); ++c) {
+            line.push_back(valueText(row[c]));
+            widths[c] = std::max(widths[c], line.back().size());
+        }
+        texts.push_back(std::move(line));
+    }
+    auto isNumber = [](const QVariant& v) {
+        const int t = v.typeId();
+        return t == QMetaType::Double || t == QMetaType::Float || t == QMetaType::LongLong ||
+               t == QMetaType::Int || t == QMetaType::ULongLong || t == QMetaType::UInt;
+    };
+    auto formatLine = [&](const std::vector<QString>& line, const std::vector<QVariant>* values) {
+        QString out;
+        for (size_t c = 0; c < line.size(); ++c) {
+            if (c > 0) out += QStringLiteral("  ");
+            const bool right = values && isNumber((*values)[c]);
+            out += right ? line[c].rightJustified(widths[c]) : line[c].leftJustified(widths[c]);
+        }
+        while (out.endsWith(QLatin1Char(' '))) out.chop(1);
+        return out + QLatin1Char('\n');
+    };
+    QString out = formatLine(std::vector<QString>(columns.begin(), columns.end()), nullptr);
+    for (size_t r = 0; r < rows.size(); ++r) out += formatLine(texts[r], &rows[r]);
+    return out;
+}
+
 } // namespace velsosql

@@ -18,4 +18,8 @@ QString numberText(double value);
 // The header line and one line per row.
 QString csvTable(const QStringList& columns, const std::vector<std::vector<QVariant>>& rows);
 
+// The same rows as aligned columns for reading: each column as wide as its widest value,
+// two blanks between columns, numbers right-aligned, LF line ends.
+QString alignedTable(const QStringList& columns, const std::vector<std::vector<QVariant>>& rows);
+
 } // namespace velsosql

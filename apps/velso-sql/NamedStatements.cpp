@@ -2,7 +2,7 @@
 #include "NamedStatements.h"
 #include "CommandLine.h"
 
-#include "Q_Relatorio.h"
+#include "reports/Q_Relatorio.h"
 
 #include <QStringList>
 #include <functional>

@@ -8,10 +8,10 @@
 #include "erp/ErpDatabase.h"
 #include "erp/ErpExtension.h"
 
-#include "Database.h"
-#include "Error.h"
-#include "Query.h"
-#include "oracle/Translator.h"
+#include "db/Database.h"
+#include "db/Error.h"
+#include "db/Query.h"
+#include "db/oracle/Translator.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,8 +83,8 @@ void runStatement(const QString& statement, const CommandLine& line, QTextStream
             for (int c = 0; c < query.fieldCount(); ++c) row.push_back(query.valueAt(r, c));
             rows.push_back(std::move(row));
         }
-        if (printedBefore) out << "\r\n";
-        out << csvTable(query.fieldNames(), rows);
+        if (printedBefore) out << (line.table ? "\n" : "\r\n");
+        out << (line.table ? alignedTable(query.fieldNames(), rows) : csvTable(query.fieldNames(), rows));
         out.flush();
         printedBefore = true;
     }

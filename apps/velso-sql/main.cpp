@@ -4,7 +4,7 @@
 #include "NamedStatements.h"
 #include "Runner.h"
 
-#include "Error.h"
+#include "db/Error.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

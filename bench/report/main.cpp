@@ -5,7 +5,7 @@
 // Usage: bench-report [RUNS] (default 5). Figures go to standard output.
 #include "SampleLayout.h"
 
-#include "FormatSettings.h"
+#include "format/FormatSettings.h"
 #include "report/Devices.h"
 #include "report/Units.h"
 

@@ -1,7 +1,7 @@
 // The hand-written stock age pass; see StockAgePass.h.
 #include "StockAgePass.h"
 
-#include "DateTime.h"
+#include "db/DateTime.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // the baseline the database statement is measured against, and its consistency check.
 #pragma once
 
-#include "Q_Relatorio.h"
+#include "reports/Q_Relatorio.h"
 
 #include <QHash>
 #include <QString>

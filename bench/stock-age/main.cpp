@@ -8,18 +8,18 @@
 // Prints the ratios, checks the pass against the statement, and shows the query plan.
 #include "StockAgePass.h"
 
-#include "Q_Relatorio.h"
+#include "reports/Q_Relatorio.h"
 #include "erp/DemoData.h"
 #include "erp/ErpDatabase.h"
 #include "erp/ErpExtension.h"
 
-#include "Database.h"
-#include "DateTime.h"
-#include "Error.h"
-#include "Query.h"
-#include "oracle/Translator.h"
-#include "sqlite/SqliteDriver.h"
-#include "sqlite/SqliteExtension.h"
+#include "db/Database.h"
+#include "db/DateTime.h"
+#include "db/Error.h"
+#include "db/Query.h"
+#include "db/oracle/Translator.h"
+#include "db/sqlite/SqliteDriver.h"
+#include "db/sqlite/SqliteExtension.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Users, roles and company rights; see Accounts.h.
-#include "Accounts.h"
-#include "NativeDb.h"
-#include "Passwords.h"
+#include "erp/Accounts.h"
+#include "erp/NativeDb.h"
+#include "erp/Passwords.h"
 
-#include "Error.h"
-#include "oracle/RoleCommand.h"
+#include "db/Error.h"
+#include "db/oracle/RoleCommand.h"
 
 namespace erp {
 namespace {

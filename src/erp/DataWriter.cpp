@@ -1,8 +1,8 @@
 // Writing master data and boxes; see DataWriter.h.
-#include "DataWriter.h"
-#include "NativeDb.h"
+#include "erp/DataWriter.h"
+#include "erp/NativeDb.h"
 
-#include "Error.h"
+#include "db/Error.h"
 
 namespace erp {
 namespace {

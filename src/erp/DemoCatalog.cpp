@@ -1,6 +1,6 @@
 // The demo plant's master data; see DemoCatalog.h. Products are built from cut names
 // per line, chilled ("Resf.") and frozen ("Cong.") where both are sold.
-#include "DemoCatalog.h"
+#include "erp/DemoCatalog.h"
 
 namespace erp::demo {
 namespace {

@@ -2,12 +2,12 @@
 // are drawn one by one: product by weight of its kind, company by its share, a warehouse
 // that suits the product, an age skewed towards fresh stock (some made today, some past
 // their shelf life), and a status drawn so that the counts come out exact.
-#include "DemoData.h"
-#include "DemoCatalog.h"
-#include "DemoRandom.h"
-#include "Logo.h"
+#include "erp/DemoData.h"
+#include "erp/DemoCatalog.h"
+#include "erp/DemoRandom.h"
+#include "erp/Logo.h"
 
-#include "DateTime.h"
+#include "db/DateTime.h"
 
 #include <algorithm>
 #include <cmath>

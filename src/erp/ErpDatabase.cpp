@@ -1,9 +1,9 @@
 // Creation of the stand-in's database folder; see ErpDatabase.h.
-#include "ErpDatabase.h"
-#include "ErpSchemaSql.h"
-#include "NativeDb.h"
+#include "erp/ErpDatabase.h"
+#include "erp/ErpSchemaSql.h"
+#include "erp/NativeDb.h"
 
-#include "Error.h"
+#include "db/Error.h"
 
 #include <QDir>
 #include <QFile>

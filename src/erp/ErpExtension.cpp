@@ -1,10 +1,10 @@
 // The driver extension of the stand-in; see ErpExtension.h.
-#include "ErpExtension.h"
-#include "Accounts.h"
-#include "PackageRoutines.h"
-#include "SessionState.h"
+#include "erp/ErpExtension.h"
+#include "erp/Accounts.h"
+#include "erp/PackageRoutines.h"
+#include "erp/SessionState.h"
 
-#include "Error.h"
+#include "db/Error.h"
 
 namespace erp {
 namespace {

@@ -3,7 +3,7 @@
 // erp::install() makes it the driver's extension for the whole process.
 #pragma once
 
-#include "sqlite/SqliteExtension.h"
+#include "db/sqlite/SqliteExtension.h"
 
 namespace erp {
 

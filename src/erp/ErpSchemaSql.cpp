@@ -1,5 +1,5 @@
 // DDL and seed rows of the stand-in's four schema files; see ErpSchemaSql.h.
-#include "ErpSchemaSql.h"
+#include "erp/ErpSchemaSql.h"
 
 namespace erp::schema {
 namespace {

@@ -1,5 +1,5 @@
 // Emblem drawing and BMP encoding of the demo logos; see Logo.h.
-#include "Logo.h"
+#include "erp/Logo.h"
 
 #include <QtEndian>
 #include <array>

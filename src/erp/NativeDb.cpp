@@ -1,8 +1,8 @@
 // SQLite C API helpers of the ERP stand-in; see NativeDb.h.
-#include "NativeDb.h"
-#include "ErpDatabase.h"
+#include "erp/NativeDb.h"
+#include "erp/ErpDatabase.h"
 
-#include "Error.h"
+#include "db/Error.h"
 
 #include <QDir>
 

@@ -1,10 +1,10 @@
 // The table of package routines and their registration on a connection; see
 // PackageRoutines.h. Each entry maps a dotted routine name to a small SQL function.
-#include "PackageRoutines.h"
-#include "NativeDb.h"
+#include "erp/PackageRoutines.h"
+#include "erp/NativeDb.h"
 
-#include "Error.h"
-#include "oracle/Routines.h"
+#include "db/Error.h"
+#include "db/oracle/Routines.h"
 
 #include <sqlite3.h>
 

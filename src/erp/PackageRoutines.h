@@ -4,7 +4,7 @@
 // Procedures return NULL. Failures raise "ORA-20nnn: ..." texts.
 #pragma once
 
-#include "SessionState.h"
+#include "erp/SessionState.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // PBKDF2-HMAC-SHA256 password digests; see Passwords.h.
-#include "Passwords.h"
+#include "erp/Passwords.h"
 
 #include <QRandomGenerator>
 

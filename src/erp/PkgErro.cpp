@@ -1,6 +1,6 @@
 // VELSO.PKG_ERRO.MENSAGEM_ERRO: user messages for raw error texts; see PackageRoutines.h.
-#include "NativeDb.h"
-#include "PackageRoutines.h"
+#include "erp/NativeDb.h"
+#include "erp/PackageRoutines.h"
 
 #include <QRegularExpression>
 

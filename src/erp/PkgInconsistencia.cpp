@@ -1,8 +1,8 @@
 // VELSO_FIS.PKG_INCONSISTENCIA_CONTABIL: the accounting inconsistencies of pending
 // accounting items, recorded for the listing window and reset after it; see
 // PackageRoutines.h. Each rule below is one kind of problem and one listing row.
-#include "NativeDb.h"
-#include "PackageRoutines.h"
+#include "erp/NativeDb.h"
+#include "erp/PackageRoutines.h"
 
 namespace erp {
 namespace {

@@ -1,7 +1,7 @@
 // Registry of per-connection package state; see SessionState.h. The registry holds weak
 // references: the routines registered on the connection own the state, and SQLite
 // releases them when the connection closes.
-#include "SessionState.h"
+#include "erp/SessionState.h"
 
 #include <map>
 #include <mutex>

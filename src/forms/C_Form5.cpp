@@ -1,5 +1,5 @@
 // TF_Single_Form5: exit button, Esc shortcut, Enter handling.
-#include "C_Form5.h"
+#include "forms/C_Form5.h"
 
 #include "ui/Application.h"
 #include "ui/ErrorRouting.h"

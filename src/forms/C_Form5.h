@@ -3,7 +3,7 @@
 // consultation and accounting windows descend from it.
 #pragma once
 
-#include "C_Global_Form5.h"
+#include "forms/C_Global_Form5.h"
 
 #include <QAction>
 #include <QMenu>

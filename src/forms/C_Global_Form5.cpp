@@ -1,5 +1,5 @@
 // TF_Global_Form5: caption, size, colours and the toolbar strip.
-#include "C_Global_Form5.h"
+#include "forms/C_Global_Form5.h"
 
 #include "ui/Fonts.h"
 

@@ -2,7 +2,7 @@
 // strip in which each window places its buttons. No handlers of its own.
 #pragma once
 
-#include "ToolbarStrip.h"
+#include "forms/ToolbarStrip.h"
 #include "ui/Form.h"
 
 class TF_Global_Form5 : public ui::Form {

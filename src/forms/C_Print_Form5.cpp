@@ -1,7 +1,8 @@
 // TF_Print_Form5: window settings, components, guard and handlers.
-#include "C_Print_Form5.h"
+#include "forms/C_Print_Form5.h"
+#include "core/SilentAbort.h"
 
-#include "ToolbarStrip.h"
+#include "forms/ToolbarStrip.h"
 #include "db/Error.h"
 #include "ui/Application.h"
 #include "ui/Focus.h"
@@ -117,7 +118,7 @@ void TF_Print_Form5::ExecutaImprime(QObject* Sender) { runGuarded(EventoImprimeF
 // while an action runs is dropped silently. The flag is reset also when the action fails.
 void TF_Print_Form5::runGuarded(const ui::SpeedButton::ClickHandler& action, QObject* sender) {
     ui::clearActiveControl(this);
-    if (BotaoClicado) throw db::SilentAbort();
+    if (BotaoClicado) throw core::SilentAbort();
     BotaoClicado = true;
     try {
         if (action) action(sender);

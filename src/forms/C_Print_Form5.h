@@ -9,7 +9,7 @@
 // Its own FormCreate / FormShow call the base handler first.
 #pragma once
 
-#include "SpreadsheetWriter.h"
+#include "forms/SpreadsheetWriter.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 #include "ui/Translation.h"

@@ -1,8 +1,8 @@
 // TF_Print_Form5::Preview: shows a report in a new preview window, modally, and frees the
 // window when the showing ends, also when it ended with an error.
-#include "C_Print_Form5.h"
+#include "forms/C_Print_Form5.h"
 
-#include "U_Preview.h"
+#include "forms/U_Preview.h"
 
 #include <memory>
 

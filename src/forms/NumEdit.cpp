@@ -1,8 +1,8 @@
 // TNumEdit: value, properties, focus, range check, mouse and painting. The character
 // filter and clipboard handling are in NumEditFilter.cpp.
-#include "NumEdit.h"
+#include "forms/NumEdit.h"
 
-#include "FormatSettings.h"
+#include "format/FormatSettings.h"
 #include "ui/Beep.h"
 #include "ui/ErrorRouting.h"
 #include "ui/Focus.h"

@@ -9,9 +9,9 @@
 // field; the thousands separator and surrounding blanks are dropped silently, anything
 // else with a beep. A decimal part that then runs past Decimals is cut back to Decimals
 // digits, and text past the visible width is cut, each with a beep.
-#include "NumEdit.h"
+#include "forms/NumEdit.h"
 
-#include "FormatSettings.h"
+#include "format/FormatSettings.h"
 #include "ui/Beep.h"
 #include "ui/ErrorRouting.h"
 #include "ui/Keys.h"

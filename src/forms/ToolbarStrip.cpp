@@ -1,5 +1,5 @@
 // The toolbar strip shared by the base forms and the report print form.
-#include "ToolbarStrip.h"
+#include "forms/ToolbarStrip.h"
 
 #include "ui/DockLayout.h"
 #include "ui/Fonts.h"

@@ -1,7 +1,7 @@
 // TF_Preview: window settings, components, paging keys, zoom list and context menu.
-#include "U_Preview.h"
+#include "forms/U_Preview.h"
 
-#include "FormatSettings.h"
+#include "format/FormatSettings.h"
 #include "report/Report.h"
 #include "ui/ErrorRouting.h"
 #include "ui/Focus.h"

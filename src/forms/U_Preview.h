@@ -5,7 +5,7 @@
 // generated into the viewer once per showing, when the page field first takes the focus.
 #pragma once
 
-#include "NumEdit.h"
+#include "forms/NumEdit.h"
 #include "report/Viewer.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"

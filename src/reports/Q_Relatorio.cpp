@@ -7,9 +7,9 @@
 //   T2  one row per line and product: band columns, totals, expired and about-to-expire
 //       columns, and the header texts;
 //   the result adds the weighted average ages of the product, the report and the line.
-#include "Q_Relatorio.h"
+#include "reports/Q_Relatorio.h"
 
-#include "Query.h"
+#include "db/Query.h"
 
 namespace reports {
 namespace {

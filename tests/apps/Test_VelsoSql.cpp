@@ -2,7 +2,7 @@
 // its refusal, demo data, CSV output, parameters, scripts, logins, and every kind of bad
 // input ending with a message and exit status 1.
 #include "erp/Accounts.h"
-#include "Q_Relatorio.h"
+#include "reports/Q_Relatorio.h"
 
 #include <QDir>
 #include <QFile>

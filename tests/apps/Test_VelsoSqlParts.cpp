@@ -76,3 +76,13 @@ TEST(CsvOutput, QuotesAndFormatsValues) {
     EXPECT_EQ(velsosql::csvTable({QStringLiteral("A"), QStringLiteral("B,C")}, {{QVariant(1.0), QVariant()}}),
               QStringLiteral("A,\"B,C\"\r\n1,\r\n"));
 }
+
+TEST(CsvOutput, AlignedTablePadsTextLeftAndNumbersRight) {
+    const QString table = velsosql::alignedTable(
+        {QStringLiteral("LINHA"), QStringLiteral("CAIXAS"), QStringLiteral("TIPO")},
+        {{QVariant(QStringLiteral("Bovinos São João")), QVariant(7.0), QVariant(QStringLiteral("T"))},
+         {QVariant(QStringLiteral("Suínos")), QVariant(1234.5), QVariant()}});
+    EXPECT_EQ(table, QStringLiteral("LINHA             CAIXAS  TIPO\n"
+                                    "Bovinos São João       7  T\n"
+                                    "Suínos            1234.5\n"));
+}

@@ -5,7 +5,7 @@
 #include "erp/Accounts.h"
 #include "erp/ErpExtension.h"
 
-#include "Error.h"
+#include "db/Error.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,10 +9,10 @@
 #include "erp/ErpExtension.h"
 #include "erp/Logo.h"
 
-#include "Database.h"
-#include "Error.h"
-#include "oracle/RoleCommand.h"
-#include "Query.h"
+#include "db/Database.h"
+#include "db/Error.h"
+#include "db/oracle/RoleCommand.h"
+#include "db/Query.h"
 
 #include <QImage>
 #include <memory>

@@ -7,8 +7,8 @@
 #include "erp/ErpExtension.h"
 #include "erp/PackageRoutines.h"
 
-#include "Error.h"
-#include "oracle/Routines.h"
+#include "db/Error.h"
+#include "db/oracle/Routines.h"
 
 using erp::testing::ErpFixture;
 

@@ -4,7 +4,7 @@
 
 #include "erp/DataWriter.h"
 
-#include "Error.h"
+#include "db/Error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The base forms in a real window: settings and toolbar strip, Esc and B_Sair closing
 // (cancel result when modal), Sair1 clicking whatever B_Sair runs, and the Enter rule
 // in an edit, a data grid and a memo.
-#include "C_Form5.h"
-#include "NumEdit.h"
+#include "forms/C_Form5.h"
+#include "forms/NumEdit.h"
 #include "QtTestEnvironment.h"
 
-#include "FormatSettings.h"
+#include "format/FormatSettings.h"
 #include "ui/Modal.h"
 
 #include <QFontInfo>

@@ -1,10 +1,10 @@
 // The numeric edit in a real window with the Brazilian number format: typed keys through
 // the character filter, reading the value, focus and mouse, range check on leaving,
 // clipboard and the unfocused painting positions.
-#include "NumEdit.h"
+#include "forms/NumEdit.h"
 #include "QtTestEnvironment.h"
 
-#include "FormatSettings.h"
+#include "format/FormatSettings.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,8 +4,8 @@
 // which closes the window on every path.
 #include "QtTestEnvironment.h"
 
-#include "U_Preview.h"
-#include "FormatSettings.h"
+#include "forms/U_Preview.h"
+#include "format/FormatSettings.h"
 #include "report/Devices.h"
 #include "report/Report.h"
 #include "ui/Modal.h"

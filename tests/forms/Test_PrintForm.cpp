@@ -1,16 +1,17 @@
 // The report print form: settings, components and translations, and the contract of a
 // concrete report window proved by a test window derived from it (actions inside the
 // guard, focus taken first, a second click dropped, an action that failed runs again).
-#include "C_Print_Form5.h"
-#include "NumEdit.h"
+#include "forms/C_Print_Form5.h"
+#include "core/SilentAbort.h"
+#include "forms/NumEdit.h"
 #include "QtTestEnvironment.h"
 
-#include "FormatSettings.h"
+#include "format/FormatSettings.h"
 #include "db/Error.h"
 #include "ui/Application.h"
 #include "ui/LanguageDispatcher.h"
 #include "ui/Modal.h"
-#include "U_Preview.h"
+#include "forms/U_Preview.h"
 #include "report/Report.h"
 
 #include <QApplication>
@@ -185,7 +186,7 @@ TEST_F(ReportContract, ActionsRunInsideTheGuardAfterTheFocusedFieldsExitCheck) {
 }
 
 TEST_F(ReportContract, AnExitCheckThatAbortsStopsTheAction) {
-    form->edtCodigo->OnExit = [](QObject*) { throw db::SilentAbort(); };
+    form->edtCodigo->OnExit = [](QObject*) { throw core::SilentAbort(); };
     form->edtCodigo->setFocus();
     QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
     EXPECT_TRUE(form->log.empty());
@@ -228,7 +229,7 @@ TEST_F(ReportContract, CodeThatCallsTheGuardSeesTheError) {
     form->duringAction = [&] {
         try {
             form->B_Imprime->Click();
-        } catch (const db::SilentAbort&) {
+        } catch (const core::SilentAbort&) {
             droppedWhileRunning = true;
         }
     };

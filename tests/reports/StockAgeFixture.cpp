@@ -5,8 +5,8 @@
 #include "erp/ErpDatabase.h"
 #include "erp/ErpExtension.h"
 
-#include "DateTime.h"
-#include "sqlite/SqliteExtension.h"
+#include "db/DateTime.h"
+#include "db/sqlite/SqliteExtension.h"
 
 namespace reports::testing {
 namespace {

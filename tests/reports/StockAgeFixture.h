@@ -6,8 +6,8 @@
 
 #include "StockAgeReference.h"
 
-#include "Database.h"
-#include "Query.h"
+#include "db/Database.h"
+#include "db/Query.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

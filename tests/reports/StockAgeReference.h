@@ -2,7 +2,7 @@
 // product at a time in plain C++, to check the statement's rows against.
 #pragma once
 
-#include "Q_Relatorio.h"
+#include "reports/Q_Relatorio.h"
 
 #include <QString>
 #include <map>

@@ -5,7 +5,7 @@
 #include "erp/DemoData.h"
 #include "erp/NativeDb.h"
 
-#include "DateTime.h"
+#include "db/DateTime.h"
 
 using namespace reports;
 using namespace reports::testing;

@@ -3,7 +3,7 @@
 // header texts, the row order and the result's shape.
 #include "StockAgeFixture.h"
 
-#include "DateTime.h"
+#include "db/DateTime.h"
 
 #include <QSet>
 

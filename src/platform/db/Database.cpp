@@ -1,7 +1,7 @@
 // Database states, own login and adoption of a session handle.
-#include "Database.h"
+#include "db/Database.h"
 
-#include "Query.h"
+#include "db/Query.h"
 
 #include <QRegularExpression>
 #include <algorithm>

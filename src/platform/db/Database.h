@@ -12,9 +12,9 @@
 // parameters. Closing closes the database's open queries first.
 #pragma once
 
-#include "Driver.h"
-#include "ParamList.h"
-#include "Session.h"
+#include "db/Driver.h"
+#include "db/ParamList.h"
+#include "db/Session.h"
 
 #include <functional>
 #include <memory>

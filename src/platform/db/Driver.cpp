@@ -1,8 +1,8 @@
 // Process-wide driver registry (Driver.h). "ORACLE" and "SQLITE" resolve to the embedded
 // SQLite driver until another driver registers under that name. Names ignore case.
-#include "Driver.h"
+#include "db/Driver.h"
 
-#include "sqlite/SqliteDriver.h"
+#include "db/sqlite/SqliteDriver.h"
 
 #include <QHash>
 #include <QMutex>

@@ -4,7 +4,7 @@
 // The layer above keeps results in memory (cached rows), so a result is materialised.
 #pragma once
 
-#include "Error.h"
+#include "db/Error.h"
 
 #include <QByteArray>
 #include <QString>

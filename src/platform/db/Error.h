@@ -26,11 +26,4 @@ private:
     QString m_statement;
 };
 
-// Ends an operation without any message; handlers raise it to refuse an action.
-// Never shown to the user: the application object's wrapper swallows it.
-class SilentAbort : public std::exception {
-public:
-    const char* what() const noexcept override { return "Operation aborted"; }
-};
-
 } // namespace db

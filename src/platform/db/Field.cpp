@@ -1,9 +1,9 @@
 // Field values and their display text.
-#include "Field.h"
+#include "db/Field.h"
 
-#include "FormatSettings.h"
-#include "Query.h"
-#include "Values.h"
+#include "format/FormatSettings.h"
+#include "db/Query.h"
+#include "db/Values.h"
 
 namespace db {
 

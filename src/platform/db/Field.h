@@ -7,8 +7,8 @@
 // the display label and format are kept by the query per field name across reopening.
 #pragma once
 
-#include "DateTime.h"
-#include "Driver.h"
+#include "db/DateTime.h"
+#include "db/Driver.h"
 
 #include <QVariant>
 

@@ -1,5 +1,5 @@
 // Parameter list of name=value lines.
-#include "ParamList.h"
+#include "db/ParamList.h"
 
 namespace db {
 

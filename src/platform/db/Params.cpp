@@ -1,7 +1,7 @@
 // Query parameters: typed values bound by name.
-#include "Params.h"
+#include "db/Params.h"
 
-#include "Values.h"
+#include "db/Values.h"
 
 namespace db {
 

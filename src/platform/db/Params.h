@@ -6,8 +6,8 @@
 // text "12,5" binds 12.5 in pt_BR); empty text binds as null.
 #pragma once
 
-#include "DateTime.h"
-#include "Driver.h"
+#include "db/DateTime.h"
+#include "db/Driver.h"
 
 #include <QStringList>
 #include <vector>

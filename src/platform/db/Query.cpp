@@ -1,10 +1,10 @@
 // Query: statement, parameters, opening and closing, fields and observers.
-#include "Query.h"
+#include "db/Query.h"
 
-#include "Database.h"
-#include "Session.h"
-#include "SqlText.h"
-#include "Values.h"
+#include "db/Database.h"
+#include "db/Session.h"
+#include "db/SqlText.h"
+#include "db/Values.h"
 
 #include <algorithm>
 

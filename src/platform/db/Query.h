@@ -11,10 +11,10 @@
 // edit, insert, append, deleteRecord, post, cancel, state.
 #pragma once
 
-#include "Field.h"
-#include "Params.h"
-#include "QueryEvents.h"
-#include "SqlLines.h"
+#include "db/Field.h"
+#include "db/Params.h"
+#include "db/QueryEvents.h"
+#include "db/SqlLines.h"
 
 #include <map>
 #include <memory>

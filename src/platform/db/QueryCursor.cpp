@@ -1,7 +1,7 @@
 // Query: the cursor over the cached rows (First, Next, Prior, Last, RecNo, Locate).
-#include "Query.h"
+#include "db/Query.h"
 
-#include "Values.h"
+#include "db/Values.h"
 
 #include <algorithm>
 

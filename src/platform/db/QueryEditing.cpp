@@ -1,9 +1,9 @@
 // Query: cached editing of the in-memory rows (Edit, Insert, Append, Delete, Post,
 // Cancel). The row being edited is changed in place; Edit keeps a copy to restore on
 // Cancel, and Insert/Append add a row that Cancel takes away again.
-#include "Query.h"
+#include "db/Query.h"
 
-#include "Values.h"
+#include "db/Values.h"
 
 namespace db {
 

@@ -1,10 +1,11 @@
 // What a query tells the code around it. Events are the handlers of the dataset's
-// operations; a Before* handler may refuse its operation by throwing (db::SilentAbort for
+// operations; a Before* handler may refuse its operation by throwing (core::SilentAbort for
 // no message): the operation is not done and the exception reaches the caller. After*
 // handlers run once the operation is done; their exceptions reach the caller too.
 // Observers (a grid model) follow the rows; their methods must not throw.
 #pragma once
 
+#include "core/SilentAbort.h"
 #include <functional>
 
 namespace db {

@@ -1,7 +1,8 @@
 // Table model over a Query's cached rows.
-#include "QueryModel.h"
+#include "db/QueryModel.h"
+#include "core/SilentAbort.h"
 
-#include "Values.h"
+#include "db/Values.h"
 
 #include <QSize>
 
@@ -105,7 +106,7 @@ bool QueryModel::guarded(const std::function<void()>& action) {
     try {
         action();
         return true;
-    } catch (const SilentAbort&) {
+    } catch (const core::SilentAbort&) {
         return false;
     } catch (...) {
         if (!m_errorHandler) throw;

@@ -12,7 +12,7 @@
 // Without a handler the exception propagates to the caller (code calling setData directly).
 #pragma once
 
-#include "Query.h"
+#include "db/Query.h"
 
 #include <QAbstractTableModel>
 #include <exception>

@@ -1,7 +1,7 @@
 // Process-wide registry of Databases and live connection handles.
-#include "Session.h"
+#include "db/Session.h"
 
-#include "Database.h"
+#include "db/Database.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // Single-threaded, like everything above the driver: all calls come from the UI thread.
 #pragma once
 
-#include "Driver.h"
+#include "db/Driver.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Statement lines of a query.
-#include "SqlLines.h"
+#include "db/SqlLines.h"
 
-#include "Error.h"
-#include "ParamList.h"
+#include "db/Error.h"
+#include "db/ParamList.h"
 
 namespace db {
 

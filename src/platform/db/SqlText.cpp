@@ -1,5 +1,5 @@
 // Named-parameter scan over statement text with a small tokenizer.
-#include "SqlText.h"
+#include "db/SqlText.h"
 
 namespace db {
 

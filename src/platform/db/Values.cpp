@@ -1,7 +1,7 @@
 // Value conversions with the library's format settings.
-#include "Values.h"
+#include "db/Values.h"
 
-#include "FormatSettings.h"
+#include "format/FormatSettings.h"
 
 #include <QRegularExpression>
 #include <cmath>

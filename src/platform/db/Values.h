@@ -6,8 +6,8 @@
 // the epoch date, as the caller asks.
 #pragma once
 
-#include "DateTime.h"
-#include "Driver.h"
+#include "db/DateTime.h"
+#include "db/Driver.h"
 
 #include <QVariant>
 

@@ -1,5 +1,5 @@
 // Number and date formatting with the library's format settings.
-#include "FormatSettings.h"
+#include "format/FormatSettings.h"
 
 #include <QStringList>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Element lookup in a band.
-#include "Band.h"
+#include "report/Band.h"
 
 namespace report {
 

@@ -2,7 +2,7 @@
 // millimetres and its elements; a group breaks on a field and owns a header and a footer.
 #pragma once
 
-#include "Elements.h"
+#include "report/Elements.h"
 
 #include <functional>
 #include <memory>

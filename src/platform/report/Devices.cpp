@@ -1,7 +1,7 @@
 // PDF and printer devices.
-#include "Devices.h"
+#include "report/Devices.h"
 
-#include "Painter.h"
+#include "report/Painter.h"
 
 #include <QPdfWriter>
 #include <QPrintDialog>

@@ -3,7 +3,7 @@
 // the report asks for it. Both paint through PagePainter, as the viewer does.
 #pragma once
 
-#include "DisplayList.h"
+#include "report/DisplayList.h"
 
 #include <QPageLayout>
 #include <functional>

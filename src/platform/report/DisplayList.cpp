@@ -1,7 +1,7 @@
 // Fonts of display items and the text dump of pages.
-#include "DisplayList.h"
+#include "report/DisplayList.h"
 
-#include "Units.h"
+#include "report/Units.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 // How each kind of element becomes display items for one printing of its band.
-#include "Elements.h"
+#include "report/Elements.h"
 
-#include "TextMeasure.h"
+#include "report/TextMeasure.h"
 
-#include "FormatSettings.h"
+#include "format/FormatSettings.h"
 
 #include <algorithm>
 #include <cmath>

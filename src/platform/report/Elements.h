@@ -4,7 +4,7 @@
 // state) is a plain setter, reached through Report::element<T>(name).
 #pragma once
 
-#include "DisplayList.h"
+#include "report/DisplayList.h"
 
 #include <QDateTime>
 #include <QVariant>

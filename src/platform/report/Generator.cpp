@@ -1,5 +1,5 @@
 // Generation of a report into pages of display items.
-#include "Generator.h"
+#include "report/Generator.h"
 
 #include <algorithm>
 #include <utility>

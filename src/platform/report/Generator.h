@@ -5,8 +5,8 @@
 // moves to a new page; a band taller than a whole page is split across pages.
 #pragma once
 
-#include "Report.h"
-#include "TextMeasure.h"
+#include "report/Report.h"
+#include "report/TextMeasure.h"
 
 #include <unordered_map>
 

@@ -1,7 +1,7 @@
 // Building and following the outline.
-#include "Outline.h"
+#include "report/Outline.h"
 
-#include "Viewer.h"
+#include "report/Viewer.h"
 
 namespace report {
 

@@ -2,7 +2,7 @@
 // on that page (nested by group level). Choosing a node shows its page at its place.
 #pragma once
 
-#include "DisplayList.h"
+#include "report/DisplayList.h"
 
 #include <QTreeWidget>
 

@@ -1,7 +1,7 @@
 // Painting, zoom and scrolling of the page viewer's scroll box.
-#include "PageView.h"
+#include "report/PageView.h"
 
-#include "Painter.h"
+#include "report/Painter.h"
 
 #include <QPainter>
 #include <QScrollBar>

@@ -2,7 +2,7 @@
 // scroll bars whose ranges and steps the preview's keys use, and a highlight for search.
 #pragma once
 
-#include "DisplayList.h"
+#include "report/DisplayList.h"
 
 #include <QAbstractScrollArea>
 #include <memory>

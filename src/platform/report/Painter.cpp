@@ -1,7 +1,7 @@
 // Drawing of each kind of display item, through a table indexed by the item's kind.
-#include "Painter.h"
+#include "report/Painter.h"
 
-#include "Units.h"
+#include "report/Units.h"
 
 #include <array>
 

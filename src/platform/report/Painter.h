@@ -3,7 +3,7 @@
 // paintPage sets the scale from millimetres through logical units to the device.
 #pragma once
 
-#include "DisplayList.h"
+#include "report/DisplayList.h"
 
 #include <QPainter>
 

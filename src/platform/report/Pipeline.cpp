@@ -1,5 +1,5 @@
 // The table-of-rows pipeline.
-#include "Pipeline.h"
+#include "report/Pipeline.h"
 
 #include <stdexcept>
 

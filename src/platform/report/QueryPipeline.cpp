@@ -1,5 +1,5 @@
 // The db::Query pipeline.
-#include "QueryPipeline.h"
+#include "report/QueryPipeline.h"
 
 #include "db/Query.h"
 

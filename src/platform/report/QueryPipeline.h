@@ -4,7 +4,7 @@
 // QDateTime, null as an invalid QVariant); an unknown field raises db::Error.
 #pragma once
 
-#include "Pipeline.h"
+#include "report/Pipeline.h"
 
 namespace db {
 class Query;

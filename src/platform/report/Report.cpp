@@ -1,9 +1,9 @@
 // The report model: page setup, groups, element lookup, generation and printing.
-#include "Report.h"
+#include "report/Report.h"
 
-#include "Devices.h"
-#include "Generator.h"
-#include "ScreenPreview.h"
+#include "report/Devices.h"
+#include "report/Generator.h"
+#include "report/ScreenPreview.h"
 
 #include <array>
 #include <utility>

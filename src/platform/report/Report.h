@@ -3,9 +3,9 @@
 // the document to the report's device ("Screen", "Printer" or "PDFFile").
 #pragma once
 
-#include "Band.h"
-#include "DisplayList.h"
-#include "Pipeline.h"
+#include "report/Band.h"
+#include "report/DisplayList.h"
+#include "report/Pipeline.h"
 
 #include <QMarginsF>
 #include <QPageSize>

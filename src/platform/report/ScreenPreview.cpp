@@ -1,8 +1,8 @@
 // The plain screen preview dialog.
-#include "ScreenPreview.h"
+#include "report/ScreenPreview.h"
 
-#include "Report.h"
-#include "Viewer.h"
+#include "report/Report.h"
+#include "report/Viewer.h"
 
 #include <QDialog>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 // Text search and its panel.
-#include "Search.h"
+#include "report/Search.h"
 
-#include "Viewer.h"
+#include "report/Viewer.h"
 
 #include <QLabel>
 #include <QLineEdit>

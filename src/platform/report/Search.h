@@ -2,7 +2,7 @@
 // searched text, in page and item order, and the viewer's search panel.
 #pragma once
 
-#include "DisplayList.h"
+#include "report/DisplayList.h"
 
 #include <QWidget>
 #include <optional>

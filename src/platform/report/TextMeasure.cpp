@@ -1,7 +1,7 @@
 // Text widths, line heights and word wrap in millimetres.
-#include "TextMeasure.h"
+#include "report/TextMeasure.h"
 
-#include "Units.h"
+#include "report/Units.h"
 
 namespace report {
 

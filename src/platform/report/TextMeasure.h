@@ -3,7 +3,7 @@
 // Generation measures with it; devices draw what it laid out. Needs a QGuiApplication.
 #pragma once
 
-#include "DisplayList.h"
+#include "report/DisplayList.h"
 
 #include <QFontMetricsF>
 #include <QStringList>

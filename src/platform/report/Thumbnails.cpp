@@ -1,8 +1,8 @@
 // Thumbnail pictures of pages.
-#include "Thumbnails.h"
+#include "report/Thumbnails.h"
 
-#include "Painter.h"
-#include "Viewer.h"
+#include "report/Painter.h"
+#include "report/Viewer.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 // (a list view asks only for the visible ones) and kept; choosing one shows that page.
 #pragma once
 
-#include "DisplayList.h"
+#include "report/DisplayList.h"
 
 #include <QAbstractListModel>
 #include <QListView>

@@ -1,10 +1,10 @@
 // The page viewer.
-#include "Viewer.h"
+#include "report/Viewer.h"
 
-#include "Devices.h"
-#include "Outline.h"
-#include "Report.h"
-#include "Thumbnails.h"
+#include "report/Devices.h"
+#include "report/Outline.h"
+#include "report/Report.h"
+#include "report/Thumbnails.h"
 
 #include <QHBoxLayout>
 #include <QScrollBar>

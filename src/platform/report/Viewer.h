@@ -3,9 +3,9 @@
 // the pages an outline, page thumbnails and text search (as the report enables them).
 #pragma once
 
-#include "DisplayList.h"
-#include "PageView.h"
-#include "Search.h"
+#include "report/DisplayList.h"
+#include "report/PageView.h"
+#include "report/Search.h"
 
 #include <QWidget>
 #include <memory>

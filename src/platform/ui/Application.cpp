@@ -1,8 +1,8 @@
 // The application object: exception dispatch, pending messages, owned windows.
-#include "Application.h"
+#include "ui/Application.h"
+#include "core/SilentAbort.h"
 
-#include "MessageBoxes.h"
-#include "db/Error.h"
+#include "ui/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -22,7 +22,7 @@ void Application::handleException(QObject* sender, std::exception_ptr error) noe
     auto dispatch = [&](const ExceptionHandler& handler) {
         try {
             std::rethrow_exception(error);
-        } catch (const db::SilentAbort&) {
+        } catch (const core::SilentAbort&) {
         } catch (const std::exception& e) {
             handler(sender, e);
         } catch (...) {
@@ -66,7 +66,7 @@ std::vector<QObject*> Application::owned() const {
 }
 
 QString errorText(const std::exception& error) {
-    if (auto* dbError = dynamic_cast<const db::Error*>(&error)) return dbError->message();
+    // Every error type of the library keeps its text as UTF-8 in what().
     return QString::fromUtf8(error.what());
 }
 

@@ -1,5 +1,5 @@
 // The system beep with a replaceable listener for tests.
-#include "Beep.h"
+#include "ui/Beep.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 // Panels, bevels, speed buttons and the tool bar row.
-#include "Controls.h"
+#include "ui/Controls.h"
 
-#include "ErrorRouting.h"
-#include "Fonts.h"
+#include "ui/ErrorRouting.h"
+#include "ui/Fonts.h"
 
 #include <QPainter>
 

@@ -1,5 +1,5 @@
 // Docked placement of panels, as the window descriptions align them.
-#include "DockLayout.h"
+#include "ui/DockLayout.h"
 
 #include <QWidget>
 #include <QWidgetItem>

@@ -1,7 +1,7 @@
 // The guarded handler runner and the guarded single-shot timer.
-#include "ErrorRouting.h"
+#include "ui/ErrorRouting.h"
 
-#include "Application.h"
+#include "ui/Application.h"
 
 namespace ui {
 

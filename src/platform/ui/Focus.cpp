@@ -1,9 +1,9 @@
 // Focus changes with synchronous enter/exit handlers and exceptions kept for the caller.
-#include "Focus.h"
+#include "ui/Focus.h"
 
-#include "Application.h"
-#include "ErrorRouting.h"
-#include "Keys.h"
+#include "ui/Application.h"
+#include "ui/ErrorRouting.h"
+#include "ui/Keys.h"
 
 #include <QApplication>
 #include <QFocusEvent>

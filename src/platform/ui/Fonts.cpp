@@ -1,5 +1,5 @@
 // The window font with its fallbacks.
-#include "Fonts.h"
+#include "ui/Fonts.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 // Window events, key preview, centring and modal showing of the library's windows.
-#include "Form.h"
+#include "ui/Form.h"
 
-#include "ErrorRouting.h"
-#include "Modal.h"
+#include "ui/ErrorRouting.h"
+#include "ui/Modal.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -5,7 +5,7 @@
 // window's creation handler runs after its description is loaded.
 #pragma once
 
-#include "Keys.h"
+#include "ui/Keys.h"
 
 #include <QDialog>
 #include <memory>

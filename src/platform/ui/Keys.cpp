@@ -1,8 +1,8 @@
 // Typed characters, window key preview and the Enter rule.
-#include "Keys.h"
+#include "ui/Keys.h"
 
-#include "ErrorRouting.h"
-#include "Focus.h"
+#include "ui/ErrorRouting.h"
+#include "ui/Focus.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

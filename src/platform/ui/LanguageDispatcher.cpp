@@ -1,5 +1,5 @@
 // The language dispatcher and the library's shared instance.
-#include "LanguageDispatcher.h"
+#include "ui/LanguageDispatcher.h"
 
 namespace ui {
 

@@ -1,9 +1,9 @@
 // Message boxes: translated standard texts, the modal box, the test responder.
-#include "MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
-#include "LanguageDispatcher.h"
-#include "Modal.h"
-#include "Translation.h"
+#include "ui/LanguageDispatcher.h"
+#include "ui/Modal.h"
+#include "ui/Translation.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,5 +1,5 @@
 // The modal helper: exec() with an optional test responder run inside the loop.
-#include "Modal.h"
+#include "ui/Modal.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,5 +1,5 @@
 // Translation components: per-window text tables switched by the language dispatcher.
-#include "Translation.h"
+#include "ui/Translation.h"
 
 #include <QVariant>
 

@@ -4,7 +4,7 @@
 // the language changes.
 #pragma once
 
-#include "LanguageDispatcher.h"
+#include "ui/LanguageDispatcher.h"
 
 #include <QObject>
 #include <QPointer>

@@ -3,9 +3,9 @@
 // package routines, logs users in and enables roles, and a connection opened as owner.
 #pragma once
 
-#include "oracle/Routines.h"
-#include "sqlite/SqliteDriver.h"
-#include "sqlite/SqliteExtension.h"
+#include "db/oracle/Routines.h"
+#include "db/sqlite/SqliteDriver.h"
+#include "db/sqlite/SqliteExtension.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -3,9 +3,9 @@
 // driver ("ORACLE") pointed at it, and the number format pinned to pt_BR.
 #pragma once
 
-#include "Database.h"
-#include "FormatSettings.h"
-#include "Query.h"
+#include "db/Database.h"
+#include "format/FormatSettings.h"
+#include "db/Query.h"
 
 #include <QDir>
 #include <QTemporaryDir>

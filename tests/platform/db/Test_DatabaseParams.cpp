@@ -1,6 +1,6 @@
 // The connection parameter list: look-ups by name, replacing the list from a text, and
 // the secret values that must never reach a message.
-#include "ParamList.h"
+#include "db/ParamList.h"
 
 #include "LayerFixture.h"
 

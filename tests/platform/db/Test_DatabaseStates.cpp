@@ -3,7 +3,7 @@
 // keeping passwords out of errors.
 #include "LayerFixture.h"
 
-#include "Session.h"
+#include "db/Session.h"
 
 using db::Database;
 using layertest::LayerFixture;

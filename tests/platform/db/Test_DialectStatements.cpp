@@ -3,7 +3,7 @@
 // the error window, the band query, a search dialog's statement, and the stock age query.
 #include "DialectFixture.h"
 
-#include "DateTime.h"
+#include "db/DateTime.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 // comments), the rewrites as SQLite text, and the translation cache.
 #include "DialectFixture.h"
 
-#include "oracle/Translator.h"
+#include "db/oracle/Translator.h"
 
 using namespace dialecttest;
 using db::oracle::translate;

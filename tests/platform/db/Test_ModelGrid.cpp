@@ -2,8 +2,9 @@
 // column, edits posted to the cached rows, a refused post, and the current row kept in
 // step with the query's cursor.
 #include "LayerFixture.h"
+#include "core/SilentAbort.h"
 
-#include "QueryModel.h"
+#include "db/QueryModel.h"
 
 #include <QSize>
 
@@ -108,7 +109,7 @@ TEST_F(ModelGrid, ReadOnlyColumnRefusesEdits) {
 
 TEST_F(ModelGrid, RefusedPostLeavesTheRowInEditAndReturnsFalse) {
     m_q->events().beforePost = [](db::Query& q) {
-        if (q.fieldByName("PRECO").asFloat() > 1000) throw db::SilentAbort();
+        if (q.fieldByName("PRECO").asFloat() > 1000) throw core::SilentAbort();
     };
     EXPECT_FALSE(write(0, 1, "2000"));
     EXPECT_EQ(m_q->state(), db::DataSetState::Edit);

@@ -1,6 +1,7 @@
 // Cached editing of a query's rows: Edit/Post/Cancel/Insert/Append/Delete change the
 // in-memory copy only, and the dataset events may refuse an operation with SilentAbort.
 #include "LayerFixture.h"
+#include "core/SilentAbort.h"
 
 using db::DataSetState;
 using layertest::LayerFixture;
@@ -153,12 +154,12 @@ TEST_F(QueryCachedUpdates, CloseDropsUnpostedEdits) {
 }
 
 // A handler that refuses its operation silently, as the band grid's handlers do.
-void refuse(db::Query&) { throw db::SilentAbort(); }
+void refuse(db::Query&) { throw core::SilentAbort(); }
 
 TEST_F(QueryCachedUpdates, BeforeInsertRefusalAddsNoRow) {
     m_q->events().beforeInsert = refuse;
-    EXPECT_THROW(m_q->insert(), db::SilentAbort);
-    EXPECT_THROW(m_q->append(), db::SilentAbort);
+    EXPECT_THROW(m_q->insert(), core::SilentAbort);
+    EXPECT_THROW(m_q->append(), core::SilentAbort);
     EXPECT_EQ(m_q->recordCount(), 3);
     EXPECT_EQ(m_q->state(), DataSetState::Browse);
 }
@@ -166,7 +167,7 @@ TEST_F(QueryCachedUpdates, BeforeInsertRefusalAddsNoRow) {
 TEST_F(QueryCachedUpdates, BeforeDeleteRefusalKeepsTheRow) {
     m_q->events().beforeDelete = refuse;
     m_q->setRecNo(2);
-    EXPECT_THROW(m_q->deleteRecord(), db::SilentAbort);
+    EXPECT_THROW(m_q->deleteRecord(), core::SilentAbort);
     EXPECT_EQ(names(), m_stored);
     EXPECT_EQ(m_q->recNo(), 2);
 }
@@ -174,15 +175,15 @@ TEST_F(QueryCachedUpdates, BeforeDeleteRefusalKeepsTheRow) {
 TEST_F(QueryCachedUpdates, BeforePostRefusalLeavesTheRowInEditUntilItPasses) {
     int afterPosts = 0;
     m_q->events().beforePost = [](db::Query& q) {
-        if (q.fieldByName("PRECO").asFloat() < 0) throw db::SilentAbort();
+        if (q.fieldByName("PRECO").asFloat() < 0) throw core::SilentAbort();
     };
     m_q->events().afterPost = [&](db::Query&) { ++afterPosts; };
     m_q->edit();
     f("PRECO").setAsFloat(-1);
-    EXPECT_THROW(m_q->post(), db::SilentAbort);
+    EXPECT_THROW(m_q->post(), core::SilentAbort);
     EXPECT_EQ(m_q->state(), DataSetState::Edit);
     EXPECT_DOUBLE_EQ(f("PRECO").asFloat(), -1);
-    EXPECT_THROW(m_q->next(), db::SilentAbort);
+    EXPECT_THROW(m_q->next(), core::SilentAbort);
     EXPECT_EQ(m_q->recNo(), 1);
     EXPECT_EQ(afterPosts, 0);
     f("PRECO").setAsFloat(5);

@@ -1,9 +1,9 @@
 // Named parameters of a query: the scan of the statement text, the list kept in step
 // with the text, and the values as the driver receives them.
-#include "FormatSettings.h"
-#include "Params.h"
-#include "Query.h"
-#include "SqlText.h"
+#include "format/FormatSettings.h"
+#include "db/Params.h"
+#include "db/Query.h"
+#include "db/SqlText.h"
 
 #include "LayerFixture.h"
 

@@ -1,7 +1,7 @@
 // The role command built from settings: plain role names and quotable passwords pass,
 // anything that could change the command is refused before any SQL exists.
-#include "oracle/RoleCommand.h"
-#include "Error.h"
+#include "db/oracle/RoleCommand.h"
+#include "db/Error.h"
 
 #include <gtest/gtest.h>
 

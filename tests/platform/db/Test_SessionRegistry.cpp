@@ -2,7 +2,7 @@
 // names, and connection handles that are checked before use.
 #include "LayerFixture.h"
 
-#include "Session.h"
+#include "db/Session.h"
 
 using db::Database;
 using db::Session;

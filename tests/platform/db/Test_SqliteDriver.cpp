@@ -3,7 +3,7 @@
 // and the server clock with its offset.
 #include "DialectFixture.h"
 
-#include "DateTime.h"
+#include "db/DateTime.h"
 
 #include <QFile>
 

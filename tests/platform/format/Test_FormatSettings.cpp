@@ -1,5 +1,5 @@
 // Number and date formatting with the Brazilian locale pinned, as the reports print them.
-#include "FormatSettings.h"
+#include "format/FormatSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Test support for the report engine tests.
 #include "Support.h"
 
-#include "FormatSettings.h"
+#include "format/FormatSettings.h"
 
 #include <QApplication>
 #include <QFile>

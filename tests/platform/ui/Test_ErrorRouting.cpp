@@ -1,6 +1,7 @@
 // Error routing: the guarded wrapper, connect and timers through it, the application's
 // exception handler with its default, and what a failing handler leads to.
 #include "QtTestEnvironment.h"
+#include "core/SilentAbort.h"
 
 #include "db/Error.h"
 #include "ui/Application.h"
@@ -26,7 +27,7 @@ protected:
 
 TEST_F(ErrorRouting, SilentAbortIsSwallowedOtherErrorsReachOnException) {
     QObject sender;
-    ui::guarded([] { throw db::SilentAbort(); }, &sender);
+    ui::guarded([] { throw core::SilentAbort(); }, &sender);
     EXPECT_TRUE(seen.empty());
     ui::guarded([] { throw db::Error("ORA-01403: no data found", 1403); }, &sender);
     ui::guarded([] { throw std::runtime_error("conversão inválida"); });
@@ -45,7 +46,7 @@ TEST_F(ErrorRouting, ConnectedSlotsAndTimersRunGuarded) {
         EXPECT_FALSE(checked);
         throw db::Error("ORA-00001: unique constraint violated", 1);
     });
-    ui::connect(&button, &QPushButton::clicked, &button, [&] { ++calls; throw db::SilentAbort(); });
+    ui::connect(&button, &QPushButton::clicked, &button, [&] { ++calls; throw core::SilentAbort(); });
     button.click();   // nothing unwinds through the signal emission
     EXPECT_EQ(calls, 2);
     ASSERT_EQ(seen.size(), 1u);

@@ -1,8 +1,8 @@
 // Focus and keys: typed characters, enter/exit handlers and focus changes made by code
 // that see the exit handler's exception, key preview, and the docked layout.
 #include "QtTestEnvironment.h"
+#include "core/SilentAbort.h"
 
-#include "db/Error.h"
 #include "ui/Application.h"
 #include "ui/DockLayout.h"
 #include "ui/Focus.h"
@@ -77,12 +77,12 @@ TEST_F(FocusWindow, EnterAndExitRunOncePerVisitNotOnWindowSwitches) {
 
 TEST_F(FocusWindow, CodeThatTakesTheFocusSeesTheExitHandlersException) {
     second->setFocus();
-    ui::ControlEvents::of(first).OnExit = [](QObject*) { throw db::SilentAbort(); };
+    ui::ControlEvents::of(first).OnExit = [](QObject*) { throw core::SilentAbort(); };
     first->setFocus();
-    EXPECT_THROW(ui::clearActiveControl(&window), db::SilentAbort);
+    EXPECT_THROW(ui::clearActiveControl(&window), core::SilentAbort);
     EXPECT_EQ(window.focusWidget(), nullptr);
     first->setFocus();
-    EXPECT_THROW(ui::moveFocus(second), db::SilentAbort);
+    EXPECT_THROW(ui::moveFocus(second), core::SilentAbort);
     EXPECT_TRUE(routed.empty());
 }
 

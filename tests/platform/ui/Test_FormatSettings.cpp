@@ -1,6 +1,6 @@
 // The library's number formatting as the windows use it, pinned to pt_BR: the fixed and
 // display forms of the numeric edit and the conversions it relies on.
-#include "FormatSettings.h"
+#include "format/FormatSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Anonymous blocks: see Block.h.
-#include "Block.h"
+#include "db/oracle/Block.h"
 
-#include "../Error.h"
-#include "RoutineRegistry.h"
-#include "Routines.h"
+#include "db/Error.h"
+#include "db/oracle/RoutineRegistry.h"
+#include "db/oracle/Routines.h"
 
 namespace db::oracle {
 

@@ -3,8 +3,8 @@
 // ROLLBACK and NULL. Nested BEGIN ... END inside a block are run as part of it.
 #pragma once
 
-#include "Tokenizer.h"
-#include "Translator.h"
+#include "db/oracle/Tokenizer.h"
+#include "db/oracle/Translator.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 // Concatenation chains: see Concat.h. Operands are primaries: literals, binds, dotted
 // names, function calls (with OVER (...)), parenthesised expressions, CASE ... END,
 // each with an optional unary sign.
-#include "Concat.h"
+#include "db/oracle/Concat.h"
 
-#include "../Error.h"
-#include "Rewrites.h"
+#include "db/Error.h"
+#include "db/oracle/Rewrites.h"
 
 namespace db::oracle {
 

@@ -2,7 +2,7 @@
 // the SQLite function that writes numbers as Oracle does and treats NULL as empty text.
 #pragma once
 
-#include "SyntaxTree.h"
+#include "db/oracle/SyntaxTree.h"
 
 namespace db::oracle {
 

@@ -1,7 +1,7 @@
 // Oracle date format models: see DateFormat.h.
-#include "DateFormat.h"
+#include "db/oracle/DateFormat.h"
 
-#include "../DateTime.h"
+#include "db/DateTime.h"
 
 #include <cmath>
 

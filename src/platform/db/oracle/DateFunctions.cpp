@@ -1,12 +1,12 @@
 // Conversion and date functions of the dialect, and the session's clock and user:
 // see Functions.h for the common contract.
-#include "DateFormat.h"
-#include "FunctionList.h"
-#include "FunctionSupport.h"
-#include "Functions.h"
+#include "db/oracle/DateFormat.h"
+#include "db/oracle/FunctionList.h"
+#include "db/oracle/FunctionSupport.h"
+#include "db/oracle/Functions.h"
 
-#include "../DateTime.h"
-#include "../sqlite/SqliteExtension.h"
+#include "db/DateTime.h"
+#include "db/sqlite/SqliteExtension.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // Oracle text without going through QString on the number paths, and setting results.
 #pragma once
 
-#include "NumberText.h"
+#include "db/oracle/NumberText.h"
 
 #include <QString>
 #include <sqlite3.h>

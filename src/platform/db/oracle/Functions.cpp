@@ -1,9 +1,9 @@
 // Registration of the dialect's SQL functions on a connection, from one table.
 // Overloads of SQLite's own UPPER, LOWER, SUBSTR, INSTR, LENGTH, REPLACE, ROUND, TRIM take
 // precedence over the built-ins of the same name and argument count.
-#include "Functions.h"
+#include "db/oracle/Functions.h"
 
-#include "FunctionList.h"
+#include "db/oracle/FunctionList.h"
 
 #include <QByteArray>
 

@@ -1,5 +1,5 @@
 // Oracle number text: see NumberText.h.
-#include "NumberText.h"
+#include "db/oracle/NumberText.h"
 
 #include <algorithm>
 #include <cctype>

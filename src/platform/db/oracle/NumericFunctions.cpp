@@ -1,7 +1,7 @@
 // Numeric functions of the dialect and DECODE: see Functions.h for the common contract.
-#include "DateFormat.h"
-#include "FunctionList.h"
-#include "FunctionSupport.h"
+#include "db/oracle/DateFormat.h"
+#include "db/oracle/FunctionList.h"
+#include "db/oracle/FunctionSupport.h"
 
 #include <cmath>
 #include <cstring>

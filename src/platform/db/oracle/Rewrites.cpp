@@ -1,11 +1,11 @@
 // Expression-level rewrites of the Oracle dialect: see Rewrites.h.
-#include "Rewrites.h"
+#include "db/oracle/Rewrites.h"
 
-#include "../Error.h"
-#include "Concat.h"
-#include "RoutineRegistry.h"
-#include "Routines.h"
-#include "Translator.h"
+#include "db/Error.h"
+#include "db/oracle/Concat.h"
+#include "db/oracle/RoutineRegistry.h"
+#include "db/oracle/Routines.h"
+#include "db/oracle/Translator.h"
 
 #include <QHash>
 #include <functional>

@@ -7,7 +7,7 @@
 //   a || b || c          -> ORA_CONCAT(a, b, c) (NULL as empty text, numbers as Oracle writes them)
 #pragma once
 
-#include "SyntaxTree.h"
+#include "db/oracle/SyntaxTree.h"
 
 namespace db::oracle {
 

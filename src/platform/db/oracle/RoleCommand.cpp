@@ -1,7 +1,7 @@
 // Safe construction of the role command; see RoleCommand.h.
-#include "RoleCommand.h"
+#include "db/oracle/RoleCommand.h"
 
-#include "../Error.h"
+#include "db/Error.h"
 
 namespace db::oracle {
 namespace {

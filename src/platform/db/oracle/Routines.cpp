@@ -1,8 +1,8 @@
 // Process-wide set of the package routines that the translator maps to SQLite functions.
 // A change of the set bumps a generation number so that cached translations made before
 // the routine was known are dropped (see TranslationCache.cpp).
-#include "Routines.h"
-#include "RoutineRegistry.h"
+#include "db/oracle/Routines.h"
+#include "db/oracle/RoutineRegistry.h"
 
 #include <QMutex>
 #include <QSet>

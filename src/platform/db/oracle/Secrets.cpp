@@ -1,9 +1,9 @@
 // Masking of passwords in statement texts shown in errors: everything after
 // IDENTIFIED BY becomes ***. Works on tokens; a text that does not tokenize is cut at
 // the first IDENTIFIED regardless of what follows.
-#include "../Error.h"
-#include "Tokenizer.h"
-#include "Translator.h"
+#include "db/Error.h"
+#include "db/oracle/Tokenizer.h"
+#include "db/oracle/Translator.h"
 
 namespace db::oracle {
 

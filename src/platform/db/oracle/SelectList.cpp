@@ -1,8 +1,8 @@
 // Select-list analysis: see SelectList.h.
-#include "SelectList.h"
+#include "db/oracle/SelectList.h"
 
-#include "RoutineRegistry.h"
-#include "Rewrites.h"
+#include "db/oracle/RoutineRegistry.h"
+#include "db/oracle/Rewrites.h"
 
 namespace db::oracle {
 

@@ -4,8 +4,8 @@
 // the name Oracle gives it (its text upper case without blanks) as a quoted alias.
 #pragma once
 
-#include "SyntaxTree.h"
-#include "Translator.h"
+#include "db/oracle/SyntaxTree.h"
+#include "db/oracle/Translator.h"
 
 namespace db::oracle {
 

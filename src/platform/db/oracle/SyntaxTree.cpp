@@ -1,7 +1,7 @@
 // Parenthesis tree of the Oracle dialect's tokens: see SyntaxTree.h.
-#include "SyntaxTree.h"
+#include "db/oracle/SyntaxTree.h"
 
-#include "../Error.h"
+#include "db/Error.h"
 
 namespace db::oracle {
 

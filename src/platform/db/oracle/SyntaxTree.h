@@ -3,7 +3,7 @@
 // as f(x) or (a + b) is one or two nodes of its level.
 #pragma once
 
-#include "Tokenizer.h"
+#include "db/oracle/Tokenizer.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // Text functions of the dialect, character-based over UTF-8: see Functions.h.
-#include "FunctionList.h"
-#include "FunctionSupport.h"
+#include "db/oracle/FunctionList.h"
+#include "db/oracle/FunctionSupport.h"
 
 #include <cmath>
 

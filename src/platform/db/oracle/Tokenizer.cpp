@@ -1,7 +1,7 @@
 // Tokenizer of the Oracle dialect: see Tokenizer.h.
-#include "Tokenizer.h"
+#include "db/oracle/Tokenizer.h"
 
-#include "../Error.h"
+#include "db/Error.h"
 
 namespace db::oracle {
 

@@ -1,7 +1,7 @@
 // Process-wide cache of translations keyed by the statement text. Dropped whenever the
 // set of registered routines changes, since a routine's name changes the translation.
-#include "RoutineRegistry.h"
-#include "Translator.h"
+#include "db/oracle/RoutineRegistry.h"
+#include "db/oracle/Translator.h"
 
 #include <QHash>
 #include <QMutex>

@@ -1,10 +1,10 @@
 // Statement classification and SQL translation of the Oracle dialect: see Translator.h.
-#include "Translator.h"
+#include "db/oracle/Translator.h"
 
-#include "../Error.h"
-#include "Block.h"
-#include "Rewrites.h"
-#include "SelectList.h"
+#include "db/Error.h"
+#include "db/oracle/Block.h"
+#include "db/oracle/Rewrites.h"
+#include "db/oracle/SelectList.h"
 
 namespace db::oracle {
 

@@ -1,10 +1,10 @@
 // Parameter binding: see Binder.h.
-#include "Binder.h"
+#include "db/sqlite/Binder.h"
 
-#include "../DateTime.h"
-#include "../oracle/NumberText.h"
-#include "../oracle/Translator.h"
-#include "../oracle/DateFormat.h"
+#include "db/DateTime.h"
+#include "db/oracle/NumberText.h"
+#include "db/oracle/Translator.h"
+#include "db/oracle/DateFormat.h"
 
 #include <QDateTime>
 #include <cmath>

@@ -5,8 +5,8 @@
 // session's clock and user take the values stamped for this execution.
 #pragma once
 
-#include "../Driver.h"
-#include "../oracle/Functions.h"
+#include "db/Driver.h"
+#include "db/oracle/Functions.h"
 
 #include <sqlite3.h>
 

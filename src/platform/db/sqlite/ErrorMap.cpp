@@ -1,6 +1,6 @@
 // SQLite failures as Oracle errors: see ErrorMap.h. One table from the start of SQLite's
 // message (or its result code) to the Oracle text.
-#include "ErrorMap.h"
+#include "db/sqlite/ErrorMap.h"
 
 #include <QRegularExpression>
 

@@ -4,7 +4,7 @@
 // already reads "ORA-nnnnn: ..." keeps its text and code.
 #pragma once
 
-#include "../Error.h"
+#include "db/Error.h"
 
 #include <sqlite3.h>
 

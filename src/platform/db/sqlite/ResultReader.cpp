@@ -1,9 +1,9 @@
 // Result materialisation: see ResultReader.h.
-#include "ResultReader.h"
+#include "db/sqlite/ResultReader.h"
 
-#include "../DateTime.h"
-#include "../oracle/DateFormat.h"
-#include "../oracle/NumberText.h"
+#include "db/DateTime.h"
+#include "db/oracle/DateFormat.h"
+#include "db/oracle/NumberText.h"
 
 namespace db::sqlite {
 

@@ -4,8 +4,8 @@
 // declared type, else from the translation's date names, else from its first non-null value.
 #pragma once
 
-#include "../Driver.h"
-#include "../oracle/Translator.h"
+#include "db/Driver.h"
+#include "db/oracle/Translator.h"
 
 #include <QHash>
 #include <sqlite3.h>

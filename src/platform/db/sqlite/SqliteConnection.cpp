@@ -1,15 +1,15 @@
 // A session of the embedded driver: see SqliteConnection.h. Statements commit by
 // themselves unless a transaction is open; an anonymous block runs inside a savepoint,
 // all of it or none; COMMIT and ROLLBACK inside a block apply at its end.
-#include "SqliteConnection.h"
+#include "db/sqlite/SqliteConnection.h"
 
-#include "Binder.h"
-#include "ErrorMap.h"
-#include "ResultReader.h"
-#include "SqliteDriver.h"
-#include "SqliteExtension.h"
+#include "db/sqlite/Binder.h"
+#include "db/sqlite/ErrorMap.h"
+#include "db/sqlite/ResultReader.h"
+#include "db/sqlite/SqliteDriver.h"
+#include "db/sqlite/SqliteExtension.h"
 
-#include "../oracle/Functions.h"
+#include "db/oracle/Functions.h"
 
 #include <QDir>
 

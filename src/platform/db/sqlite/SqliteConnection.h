@@ -2,10 +2,10 @@
 // running statements of the Oracle dialect (translated and cached) with named binds.
 #pragma once
 
-#include "../Driver.h"
-#include "../oracle/Functions.h"
-#include "../oracle/Translator.h"
-#include "StatementCache.h"
+#include "db/Driver.h"
+#include "db/oracle/Functions.h"
+#include "db/oracle/Translator.h"
+#include "db/sqlite/StatementCache.h"
 
 #include <sqlite3.h>
 

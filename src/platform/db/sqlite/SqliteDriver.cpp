@@ -1,7 +1,7 @@
 // The embedded SQLite driver and its public entry points: see SqliteDriver.h.
-#include "SqliteDriver.h"
+#include "db/sqlite/SqliteDriver.h"
 
-#include "SqliteConnection.h"
+#include "db/sqlite/SqliteConnection.h"
 
 namespace db::sqlite {
 

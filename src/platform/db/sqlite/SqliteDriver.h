@@ -9,7 +9,7 @@
 //   db::sqlite::nativeHandle(connection)     -> its sqlite3*, or null for other drivers
 #pragma once
 
-#include "../Driver.h"
+#include "db/Driver.h"
 
 struct sqlite3;
 

@@ -1,6 +1,6 @@
 // Process-wide settings of the embedded driver: the installed ERP extension and the
 // server clock's offset (see SqliteExtension.h).
-#include "SqliteExtension.h"
+#include "db/sqlite/SqliteExtension.h"
 
 #include <QMutex>
 #include <atomic>

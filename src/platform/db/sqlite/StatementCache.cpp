@@ -1,5 +1,5 @@
 // Prepared statement cache of a connection: see StatementCache.h.
-#include "StatementCache.h"
+#include "db/sqlite/StatementCache.h"
 
 namespace db::sqlite {
 
