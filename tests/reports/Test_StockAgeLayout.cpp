@@ -10,6 +10,7 @@
 
 #include "erp/Logo.h"
 
+#include <QRegularExpression>
 #include <stdexcept>
 
 using namespace reports;
@@ -70,7 +71,13 @@ TEST_F(StockAgeLayoutTest, PlantReportPrintsRowsSubtotalsAndTotal) {
     CabecalhoIdadeEstoque header = defaultHeader();
     header.produto = QStringLiteral("0");
     const report::Document doc = generate(layout, header);
-    expectGolden(QStringLiteral("stock_age_plant"), report::dumpDocument(doc));
+    // The server clock runs on from 12:00 while the test runs: the stock time is checked
+    // apart and pinned in the dump.
+    const QString stockTime = texts(doc, "ppDBTextP_DATA_ESTOQUE").value(0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^15/03/2024 1[12]:[0-5][0-9]:[0-5][0-9]$")).match(stockTime).hasMatch())
+        << stockTime.toStdString();
+    expectGolden(QStringLiteral("stock_age_plant"),
+                 report::dumpDocument(doc).replace(stockTime, QStringLiteral("15/03/2024 12:00:00")));
 
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(texts(doc, "ppDBTextCODIGO_PRODUTO"), QStringList({"9", "12", "30", "40", "101"}));
