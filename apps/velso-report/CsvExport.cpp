@@ -6,6 +6,7 @@
 #include "db/Query.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -20,12 +21,14 @@ QString quoted(const QString& text) {
     return text;
 }
 
-// The shortest text that reads back as the same double, never in exponent form.
+// Fifteen significant digits (what a double holds of a decimal: sums of weights lose the
+// binary noise), never in exponent form.
 QString number(double v) {
     if (!std::isfinite(v)) return QString::number(v);
     if (v == std::trunc(v) && std::fabs(v) < 1e15) return QString::number(qint64(v));
     char buffer[400];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
+    if (std::find(buffer, r.ptr, 'e') != r.ptr) r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
     return QString::fromLatin1(buffer, int(r.ptr - buffer));
 }
 

@@ -1,6 +1,6 @@
 // The stock age query's rows as CSV (RFC 4180): a header line with every column of the
 // statement in order (also when there are no rows), one line per row; numbers plain with
-// '.', NULL empty, date-times ISO 8601 (YYYY-MM-DDTHH:MM:SS); lines end in CR LF.
+// '.' to 15 significant digits, NULL empty, date-times ISO 8601 (YYYY-MM-DDTHH:MM:SS); lines end in CR LF.
 #pragma once
 
 #include <QIODevice>

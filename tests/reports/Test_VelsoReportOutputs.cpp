@@ -148,6 +148,8 @@ TEST(VelsoReportCsv, ValuesAsTheyReadBack) {
     EXPECT_EQ(csvValue(0.1), "0.1");
     EXPECT_EQ(csvValue(-1234567.25), "-1234567.25");
     EXPECT_EQ(csvValue(1e20), "100000000000000000000");
+    EXPECT_EQ(csvValue(1570.96 + 1e-12), "1570.96");   // sums keep no binary noise
+    EXPECT_EQ(csvValue(0.000125), "0.000125");
     EXPECT_EQ(csvValue(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))), "2024-03-05T07:08:09");
     EXPECT_EQ(csvValue(QStringLiteral("Fígado")), QString::fromUtf8("Fígado"));
 }
