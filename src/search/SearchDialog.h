@@ -72,8 +72,9 @@ protected:
     virtual ui::SpeedButton* searchButton() const = 0;   // B_Localiza or B_Pesquisa
     virtual QAbstractItemView* grid() const = 0;
 
-    // Search steps 2 to 6: replaces the condition by the one of the column, operator,
-    // text and case mode shown, binds the value and opens Query.
+    // Search steps 2 to 5: replaces the condition by the one of the column, operator,
+    // text and case mode shown and binds the value; searchStatement then opens Query.
+    void applyCondition();
     void searchStatement();
     // Orders by the result column `fieldName` (quoted), keeping the condition; opens Query.
     void orderStatement(const QString& fieldName);
