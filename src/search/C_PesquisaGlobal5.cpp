@@ -3,6 +3,9 @@
 #include "search/C_PesquisaGlobal5.h"
 
 #include "forms/ToolbarStrip.h"
+#include "search/Guards.h"
+#include "search/Instance.h"
+#include "search/SearchGrid.h"
 #include "ui/Application.h"
 #include "ui/DockLayout.h"
 #include "ui/ErrorRouting.h"
@@ -14,12 +17,6 @@ TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
 namespace {
 bool isRowId(const QString& name) { return name.toUpper() == QLatin1String("ROWID"); }
-
-// Query is closed when Open ends, also when it ends by an error.
-struct CloseOnExit {
-    db::Query* query;
-    ~CloseOnExit() { query->close(); }
-};
 } // namespace
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
@@ -48,18 +45,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     RadioMinuscula->setGeometry(444, 19, 92, 16);
     RadioIdentico->setGeometry(444, 36, 92, 16);
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(DataSource1);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->setFixedWidth(12);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(18);
-    DBGrid1->horizontalHeader()->setFont(ui::msSansSerif(11, true));
-    DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    DBGrid1->horizontalHeader()->setHighlightSections(true);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DBGrid1 = search::createResultGrid(this, DataSource1, QStringLiteral("DBGrid1"));
 
     auto* dock = static_cast<ui::DockLayout*>(layout());
     dock->addDocked(Panel1, ui::Dock::Top);
@@ -72,12 +58,6 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     ui::connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(DBGrid1); });
     ui::connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this](int column) { DBGrid1TitleClick(column); });
-    ui::connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) { DataSource1->setCurrentRow(current.row()); });
-    ui::connect(DataSource1, &db::QueryModel::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && DBGrid1->currentIndex().row() != row)
-            DBGrid1->setCurrentIndex(DataSource1->index(row, DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().column() : 0));
-    });
     Query->events().afterOpen = [this](db::Query& dataSet) { QueryAfterOpen(dataSet); };
 }
 
@@ -85,7 +65,7 @@ TF_PesquisaGlobal5::~TF_PesquisaGlobal5() { Query->events().afterOpen = nullptr;
 
 QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                   pgStyle Style, const QString& OrderField) {
-    CloseOnExit closing{Query};
+    search::CloseOnExit closing{Query};
     Query->close();
     QStringList lines = search::baseLines(SQL);
     const QString order = OrderField.trimmed();
@@ -142,17 +122,6 @@ void TF_PesquisaGlobal5::QueryAfterOpen(db::Query& DataSet) {
     for (int i = 0; i < DataSet.fieldCount(); ++i) DBGrid1->setColumnHidden(i, isRowId(DataSet.field(i).fieldName()));
 }
 
-void createF_PesquisaGlobal5(ui::Application& owner) {
-    TF_PesquisaGlobal5* form = ui::createForm<TF_PesquisaGlobal5>();
-    owner.adopt(form);
-    QObject::connect(form, &QObject::destroyed, [form] {
-        if (F_PesquisaGlobal5 == form) F_PesquisaGlobal5 = nullptr;
-    });
-    F_PesquisaGlobal5 = form;
-}
+void createF_PesquisaGlobal5(ui::Application& owner) { search::createInstance(F_PesquisaGlobal5, owner); }
 
-void freeF_PesquisaGlobal5() {
-    TF_PesquisaGlobal5* form = F_PesquisaGlobal5;
-    F_PesquisaGlobal5 = nullptr;
-    delete form;
-}
+void freeF_PesquisaGlobal5() { search::freeInstance(F_PesquisaGlobal5); }

@@ -5,6 +5,8 @@
 
 #include "db/Values.h"
 #include "forms/ToolbarStrip.h"
+#include "search/Guards.h"
+#include "search/Instance.h"
 #include "ui/Application.h"
 #include "ui/DockLayout.h"
 #include "ui/ErrorRouting.h"
@@ -46,10 +48,6 @@ ui::SpeedButton* glyphButton(QWidget* parent, const QString& name, QStyle::Stand
     return button;
 }
 
-struct CloseOnExit {
-    db::Query* query;
-    ~CloseOnExit() { query->close(); }
-};
 
 } // namespace
 
@@ -152,7 +150,7 @@ void TF_PesquisaGlobal5Report::MontarConsultaBase(bool open) {
 }
 
 std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
-    CloseOnExit closing{Query};
+    search::CloseOnExit closing{Query};
     try {
         const bool multi = parametrosPesquisa.utilizaMultiplasSelecao;
         pnlMultiplasSelecao->setVisible(multi);
@@ -331,17 +329,6 @@ QStringList TF_PesquisaGlobal5Report::resultList() const {
     return list;
 }
 
-void createF_PesquisaGlobal5Report(ui::Application& owner) {
-    TF_PesquisaGlobal5Report* form = ui::createForm<TF_PesquisaGlobal5Report>();
-    owner.adopt(form);
-    QObject::connect(form, &QObject::destroyed, [form] {
-        if (F_PesquisaGlobal5Report == form) F_PesquisaGlobal5Report = nullptr;
-    });
-    F_PesquisaGlobal5Report = form;
-}
+void createF_PesquisaGlobal5Report(ui::Application& owner) { search::createInstance(F_PesquisaGlobal5Report, owner); }
 
-void freeF_PesquisaGlobal5Report() {
-    TF_PesquisaGlobal5Report* form = F_PesquisaGlobal5Report;
-    F_PesquisaGlobal5Report = nullptr;
-    delete form;
-}
+void freeF_PesquisaGlobal5Report() { search::freeInstance(F_PesquisaGlobal5Report); }

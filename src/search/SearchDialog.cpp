@@ -27,9 +27,6 @@ const QStringList& operatorsContendo() {
     return list;
 }
 
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
-
 namespace {
 QRadioButton* caseButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* button = new QRadioButton(caption, parent);

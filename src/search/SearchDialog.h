@@ -5,6 +5,7 @@
 #pragma once
 
 #include "search/SearchStatement.h"
+#include "search/Guards.h"
 #include "db/Query.h"
 #include "db/QueryModel.h"
 #include "ui/Controls.h"
@@ -91,15 +92,6 @@ protected:
 private:
     void buildMenus();
     std::unique_ptr<db::Query> m_query;
-};
-
-// Restores the default cursor when a step ends, also when it fails.
-class WaitCursor {
-public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 } // namespace search
