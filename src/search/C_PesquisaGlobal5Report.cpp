@@ -7,6 +7,7 @@
 #include "forms/ToolbarStrip.h"
 #include "search/Guards.h"
 #include "search/Instance.h"
+#include "search/SearchGrid.h"
 #include "ui/Application.h"
 #include "ui/DockLayout.h"
 #include "ui/ErrorRouting.h"
@@ -14,6 +15,7 @@
 #include "ui/MessageBoxes.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -86,15 +88,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     chkInativos->setGeometry(84, 4, 80, 17);
 
-    cxGrid1 = new QTableView(this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setModel(DataSource1);
+    cxGrid1 = search::createResultGrid(this, DataSource1, QStringLiteral("cxGrid1"));
     cxGrid1->setItemDelegate(new RowColours(this));
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     cxGrid1->verticalHeader()->hide();
-    cxGrid1->verticalHeader()->setDefaultSectionSize(18);
     cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
     pnlMultiplasSelecao = new ui::Panel(this, palette().color(QPalette::Button), QStringLiteral("pnlMultiplasSelecao"));
@@ -126,12 +122,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     ui::connect(chkInativos, &QCheckBox::clicked, this, [this] { chkInativosClick(chkInativos); });
     ui::connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(Word_Search); });
     ui::connect(cxGrid1, &QAbstractItemView::doubleClicked, this, [this] { cxGrid1DBTableView1DblClick(cxGrid1); });
-    ui::connect(cxGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) { DataSource1->setCurrentRow(current.row()); });
-    ui::connect(DataSource1, &db::QueryModel::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && cxGrid1->currentIndex().row() != row)
-            cxGrid1->setCurrentIndex(DataSource1->index(row, cxGrid1->currentIndex().isValid() ? cxGrid1->currentIndex().column() : 0));
-    });
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
@@ -270,14 +260,19 @@ void TF_PesquisaGlobal5Report::markRows(Marking marking) {
     if (!Query->active() || Query->isEmpty() || m_selPosition < 0) return;
     const int current = Query->recNo();
     db::Field& sel = Query->field(m_selPosition);
-    for (Query->first(); !Query->eof(); Query->next()) {
-        const int ticked = db::values::toFloat(sel.value()) == 1.0 ? 1 : 0;
-        const int value = marking == Marking::All ? 1 : marking == Marking::None ? 0 : 1 - ticked;
-        Query->edit();
-        sel.setValue(value);
-        Query->post();
+    {
+        // The grid neither follows the cursor nor repaints row by row while all rows change.
+        const QSignalBlocker quiet(DataSource1);
+        for (Query->first(); !Query->eof(); Query->next()) {
+            const int ticked = db::values::toFloat(sel.value()) == 1.0 ? 1 : 0;
+            const int value = marking == Marking::All ? 1 : marking == Marking::None ? 0 : 1 - ticked;
+            Query->edit();
+            sel.setValue(value);
+            Query->post();
+        }
     }
     Query->setRecNo(current);
+    cxGrid1->viewport()->update();
 }
 
 void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick(QObject*) {

@@ -5,6 +5,7 @@
 #include "ui/Fonts.h"
 
 #include <QHeaderView>
+#include <QPointer>
 
 namespace search {
 
@@ -21,8 +22,11 @@ QTableView* createResultGrid(QWidget* parent, db::QueryModel* model, const QStri
     grid->horizontalHeader()->setSectionsClickable(true);
     grid->horizontalHeader()->setHighlightSections(true);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    ui::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
-                [model](const QModelIndex& current) { model->setCurrentRow(current.row()); });
+    // The model may go before the grid when the window is freed.
+    const QPointer<db::QueryModel> source(model);
+    ui::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid, [source](const QModelIndex& current) {
+        if (source) source->setCurrentRow(current.row());
+    });
     ui::connect(model, &db::QueryModel::currentRowChanged, grid, [grid, model](int row) {
         const QModelIndex current = grid->currentIndex();
         if (row >= 0 && current.row() != row) grid->setCurrentIndex(model->index(row, current.isValid() ? current.column() : 0));
