@@ -80,7 +80,7 @@ int shots(const QString& folder) {
     bool saved = true;
     {
         ui::ModalResponderScope drive([&](QDialog&) {
-            QTest::qWaitForWindowExposed(lookup.get());
+            saved = QTest::qWaitForWindowExposed(lookup.get()) && saved;
             lookup->ComboBox2->setCurrentText(QStringLiteral("Contendo"));
             lookup->Word_Search->setText(QStringLiteral("bovino"));
             lookup->B_Localiza->Click();
@@ -94,7 +94,7 @@ int shots(const QString& folder) {
     std::unique_ptr<TF_PesquisaGlobal5Report> multi(ui::createForm<TF_PesquisaGlobal5Report>());
     {
         ui::ModalResponderScope drive([&](QDialog&) {
-            QTest::qWaitForWindowExposed(multi.get());
+            saved = QTest::qWaitForWindowExposed(multi.get()) && saved;
             multi->chkInativos->click();
             for (int row : {1, 4, 9}) multi->DataSource1->setData(multi->DataSource1->index(row, 0), Qt::Checked, Qt::CheckStateRole);
             multi->DataSource1->setCurrentRow(3);

@@ -200,7 +200,6 @@ void TF_PesquisaGlobal5Report::prepareColumns() {
     header->setMinimumSectionSize(multi ? 41 : 50);
     if (ComboBox1->count() > 3) {
         header->setSectionResizeMode(QHeaderView::Interactive);
-        cxGrid1->resizeColumnsToContents();
     } else {
         header->setSectionResizeMode(QHeaderView::Stretch);
     }
