@@ -1,14 +1,13 @@
 // The handler of unhandled exceptions that DBSync installs.
 #include "host/Synchronisation.h"
 
-#include "ui/Application.h"
+#include "forms/U_Erro.h"
 
 namespace host {
 
 void installExceptionHook() {
-    // The application object's default handler (an error message box) until the error
-    // window takes its place here.
-    ui::Application::instance().setOnException({});
+    // The error window's Translate; the default handler serves while F_Erro does not exist.
+    InstalarTratamentoErros();
 }
 
 } // namespace host

@@ -2,6 +2,7 @@
 #include "host/LoadRoutine.h"
 
 #include "database/U_Datamodule_Library.h"
+#include "forms/U_Erro.h"
 #include "ui/Application.h"
 
 #include <QApplication>
@@ -21,6 +22,17 @@ bool g_exited = false;                       // LibExit ran
 int g_argc = 1;
 char g_arg0[] = "velso_est04";
 char* g_argv[] = {g_arg0, nullptr};
+
+void createErrorWindow() {
+    F_Erro = ui::createForm<TF_Erro>();
+    ui::Application::instance().adopt(F_Erro);
+}
+
+void freeErrorWindow() {
+    TF_Erro* window = F_Erro;
+    F_Erro = nullptr;
+    delete window;
+}
 
 void createDataModule() {
     DataModule_Library = new TDataModule_Library;
@@ -53,6 +65,7 @@ void report(const char* where, std::exception_ptr error) {
 
 const std::vector<LoadStep>& loadSteps() {
     static const std::vector<LoadStep> steps = {
+        {"F_Erro", createErrorWindow, freeErrorWindow},
         {"DataModule_Library", createDataModule, freeDataModule},
     };
     return steps;

@@ -12,6 +12,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/Modal.h"
 
+#include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -40,10 +41,29 @@ struct MessageLog {
     }};
 };
 
-// Titles of the windows shown modally while alive; each is closed at once.
+// Windows shown modally while alive, each closed at once: their titles, and the text of
+// the message field of the error window.
 struct ModalLog {
     QStringList titles;
-    ui::ModalResponderScope scope{[this](QDialog& dialog) { titles << dialog.windowTitle(); }};
+    QStringList errorTexts;
+    ui::ModalResponderScope scope{[this](QDialog& dialog) {
+        titles << dialog.windowTitle();
+        if (dialog.objectName() == QLatin1String("F_Erro"))
+            if (auto* memo = dialog.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) errorTexts << memo->toPlainText();
+    }};
+};
+
+// Errors reported to the user while alive: by the error window, or in an error message
+// box when the error window cannot translate them.
+struct ErrorLog {
+    MessageLog messages;
+    ModalLog modals;
+    QStringList texts() const {
+        QStringList all = modals.errorTexts;
+        for (const ui::MessageRequest& request : messages.shown)
+            if (request.icon == ui::MessageIcon::Error) all << request.text;
+        return all;
+    }
 };
 
 class HostFixture : public ::testing::Test {

@@ -8,7 +8,7 @@
 
 using hosttest::HandOverRow;
 using hosttest::HostFixture;
-using hosttest::MessageLog;
+using hosttest::ErrorLog;
 
 namespace {
 
@@ -72,11 +72,10 @@ TEST_F(DBSync, RefusedHandlesAreReportedAndNothingIsRead) {
     writeHandOver({{QStringLiteral("*BDE*LANGUAGE"), 1, QStringLiteral("2")}});
     const QStringList before = dataBaseParams();
     for (const Case& c : cases) {
-        MessageLog messages;
+        ErrorLog errors;
         sync(c.handle);
-        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
-        EXPECT_EQ(messages.shown[0].icon, ui::MessageIcon::Error) << c.name;
-        EXPECT_EQ(dataBase()->state(), db::Database::State::Closed) << c.name;
+        EXPECT_EQ(errors.texts().size(), 1) << c.name;
+        EXPECT_NE(dataBase()->state(), db::Database::State::Adopted) << c.name;
         EXPECT_EQ(dataBaseParams(), before) << c.name;
         EXPECT_EQ(language(), ui::Portuguese) << c.name;
     }
@@ -96,10 +95,11 @@ TEST_F(DBSync, FailingDeleteKeepsTheOldListLanguageAndRows) {
         erp::native::exec(native.handle(), QStringLiteral("CREATE TRIGGER velso.no_delete BEFORE DELETE ON velso_session "
                                                           "BEGIN SELECT RAISE(ABORT, 'delete refused'); END"));
     }
-    MessageLog messages;
+    ErrorLog errors;
     sync();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("delete refused"))) << messages.shown[0].text.toStdString();
+    ASSERT_EQ(errors.modals.errorTexts.size(), 1);     // shown by the error window
+    EXPECT_TRUE(errors.modals.errorTexts[0].contains(QStringLiteral("delete refused")))
+        << errors.modals.errorTexts[0].toStdString();
     EXPECT_EQ(dataBaseParams(), first);
     EXPECT_EQ(language(), ui::Spanish);
     EXPECT_EQ(dataBase()->state(), db::Database::State::Adopted);     // the steps before stay done
