@@ -1,6 +1,7 @@
 // Load routine, LibExit and unload routine of the library, and the state they share.
 #include "host/LoadRoutine.h"
 
+#include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
 #include "database/U_Datamodule_Library.h"
 #include "forms/U_Erro.h"
 #include "ui/Application.h"
@@ -25,6 +26,7 @@ char* g_argv[] = {g_arg0, nullptr};
 
 void createErrorWindow() {
     F_Erro = ui::createForm<TF_Erro>();
+    F_Erro->CriarListagem = CriarProcessarContabilizacaoInconsistencia;   // its accounting path
     ui::Application::instance().adopt(F_Erro);
 }
 
