@@ -96,22 +96,22 @@ TF_RIdadeEstoque::~TF_RIdadeEstoque() {
 }
 
 void TF_RIdadeEstoque::buildFilters() {
-    Label1 = captionLabel(this, "Label1", "Empresa", QRect(60, 69, 76, 13));
+    Label1 = captionLabel(this, "Label1", "Empresa", QRect(36, 69, 100, 13));
     edtEmpresa = codeEdit(this, "edtEmpresa", 141, 66, 0);
     btnEmpresa = searchButton(this, "btnEmpresa", 214, 66);
     lblEmpresa = descriptionLabel(this, "lblEmpresa", "<Todas>", 241, 69, 442);
 
-    Label2 = captionLabel(this, "Label2", "Almoxarifado", QRect(60, 93, 76, 13));
+    Label2 = captionLabel(this, "Label2", "Almoxarifado", QRect(36, 93, 100, 13));
     edtAlmoxarifado = codeEdit(this, "edtAlmoxarifado", 141, 90, 0);
     btnAlmoxarifado = searchButton(this, "btnAlmoxarifado", 214, 90);
     lblAlmoxarifadoDescricao = descriptionLabel(this, "lblAlmoxarifadoDescricao", "", 241, 95, 412);
 
-    Label3 = captionLabel(this, "Label3", "Linha de Produto", QRect(44, 117, 92, 13));
+    Label3 = captionLabel(this, "Label3", "Linha de Produto", QRect(36, 117, 100, 13));
     edtLinhaProduto = codeEdit(this, "edtLinhaProduto", 141, 114, 0);
     btnLinha = searchButton(this, "btnLinha", 214, 114);
     lblLinha = descriptionLabel(this, "lblLinha", "<Todas>", 241, 118, 404);
 
-    Label4 = captionLabel(this, "Label4", "Produto", QRect(60, 141, 76, 13));
+    Label4 = captionLabel(this, "Label4", "Produto", QRect(36, 141, 100, 13));
     EdtProduto = new QLineEdit(QStringLiteral("0"), this);
     EdtProduto->setObjectName(QStringLiteral("EdtProduto"));
     EdtProduto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -119,10 +119,10 @@ void TF_RIdadeEstoque::buildFilters() {
     sbtPesquisaProduto = searchButton(this, "sbtPesquisaProduto", 215, 137);
     lblProdutoSel = descriptionLabel(this, "lblProdutoSel", "<Todos>", 239, 142, 322);
 
-    Label5 = captionLabel(this, "Label5", "Dias a Vencer", QRect(60, 165, 76, 13));
+    Label5 = captionLabel(this, "Label5", "Dias a Vencer", QRect(36, 165, 100, 13));
     edtDiasVencer = codeEdit(this, "edtDiasVencer", 141, 162, 5);
 
-    Label6 = captionLabel(this, "Label6", "Tipo Produto", QRect(60, 191, 76, 13));
+    Label6 = captionLabel(this, "Label6", "Tipo Produto", QRect(36, 191, 100, 13));
     chkTendal = checkBox(this, "chkTendal", "Tendal", 141, 190, 65);
     chkDesossa = checkBox(this, "chkDesossa", "Desossa", 212, 190, 73);
     chkMiudos = checkBox(this, "chkMiudos", "Miúdos", 289, 190, 73);

@@ -118,8 +118,8 @@ void TF_RIdadeEstoque::buildBands() {
     DS_DiasFabricacao->setObjectName(QStringLiteral("DS_DiasFabricacao"));
     DS_DiasFabricacao->setColumns({
         {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 166, true},
-        {QStringLiteral("VALOR_INICIAL"), QStringLiteral("Valor Inicial"), 0, false},
-        {QStringLiteral("VALOR_FINAL"), QStringLiteral("Valor Final"), 0, false},
+        {QStringLiteral("VALOR_INICIAL"), QStringLiteral("Valor Inicial"), 68, false},
+        {QStringLiteral("VALOR_FINAL"), QStringLiteral("Valor Final"), 68, false},
     });
     DS_DiasFabricacao->setErrorHandler([this](std::exception_ptr error) {
         ui::Application::instance().handleException(gridDiasFabricacao, error);
@@ -134,8 +134,12 @@ void TF_RIdadeEstoque::buildBands() {
     gridDiasFabricacao->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     gridDiasFabricacao->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     gridDiasFabricacao->verticalHeader()->setVisible(true);   // the row indicator
-    gridDiasFabricacao->verticalHeader()->setDefaultSectionSize(18);
+    gridDiasFabricacao->verticalHeader()->setDefaultSectionSize(17);
+    gridDiasFabricacao->verticalHeader()->setFixedWidth(12);
+    gridDiasFabricacao->horizontalHeader()->setFixedHeight(18);
     gridDiasFabricacao->setColumnWidth(0, 166);
+    gridDiasFabricacao->setColumnWidth(1, 68);
+    gridDiasFabricacao->setColumnWidth(2, 68);
     gridDiasFabricacao->installEventFilter(new GridRowKeys(gridDiasFabricacao, Q_DiasFabricacao));
     panelLayout->addWidget(gridDiasFabricacao, 1);
 
