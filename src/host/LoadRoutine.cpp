@@ -4,6 +4,10 @@
 #include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
 #include "database/U_Datamodule_Library.h"
 #include "forms/U_Erro.h"
+#include "search/C_PesquisaGlobal.h"
+#include "search/C_PesquisaGlobal2.h"
+#include "search/C_PesquisaGlobal5.h"
+#include "search/C_PesquisaGlobal5Report.h"
 #include "ui/Application.h"
 
 #include <QApplication>
@@ -67,6 +71,11 @@ void report(const char* where, std::exception_ptr error) {
 
 const std::vector<LoadStep>& loadSteps() {
     static const std::vector<LoadStep> steps = {
+        {"F_PesquisaGlobal", [] { createF_PesquisaGlobal(ui::Application::instance()); }, freeF_PesquisaGlobal},
+        {"F_PesquisaGlobal2", [] { createF_PesquisaGlobal2(ui::Application::instance()); }, freeF_PesquisaGlobal2},
+        {"F_PesquisaGlobal5", [] { createF_PesquisaGlobal5(ui::Application::instance()); }, freeF_PesquisaGlobal5},
+        {"F_PesquisaGlobal5Report", [] { createF_PesquisaGlobal5Report(ui::Application::instance()); },
+         freeF_PesquisaGlobal5Report},
         {"F_Erro", createErrorWindow, freeErrorWindow},
         {"DataModule_Library", createDataModule, freeDataModule},
     };
