@@ -3,9 +3,11 @@
 #include "HostFixture.h"
 
 #include "format/FormatSettings.h"
+#include "ui/Application.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QWidget>
 #include <cstdio>
 #include <set>
 
@@ -38,6 +40,13 @@ TEST_F(LibraryLifecycle, LoadCreatesTheDataModuleClosedInPortugueseOnTheHostsApp
     loadLibrary();
 
     EXPECT_EQ(QCoreApplication::instance(), hostApplication);
+    QStringList loadTime;
+    for (QObject* object : ui::Application::instance().owned()) {
+        loadTime << object->objectName();
+        if (auto* widget = qobject_cast<QWidget*>(object)) EXPECT_FALSE(widget->isVisible()) << widget->objectName().toStdString();
+    }
+    EXPECT_EQ(loadTime, (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report",
+                                     "F_Erro", "DataModule_Library"}));
     ASSERT_NE(dataBase(), nullptr);
     EXPECT_EQ(dataBase()->state(), db::Database::State::Closed);
     EXPECT_EQ(dataBase()->params().value(QStringLiteral("SERVER NAME")), folder());
@@ -53,6 +62,7 @@ TEST_F(LibraryLifecycle, LibExitFreesTheDataModuleOnceAndKeepsTheHostsConnection
     MessageLog messages;
     library().LibExit();
     EXPECT_EQ(dataBase(), nullptr);
+    EXPECT_TRUE(ui::Application::instance().owned().empty());
     library().LibExit();                      // frees nothing
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(db::Session::instance().isLive(hostHandle()));
