@@ -45,6 +45,12 @@ protected:
     std::vector<ReferenceRow> rows();
     static std::vector<ReferenceRow> rowsOf(db::Query& query);
 
+    // Frees the fixture's "Data_Base" so that code under test can register its own.
+    void releaseDataBase() {
+        m_query.reset();
+        m_database.reset();
+    }
+
     const QString& folder() const { return m_folder; }
     const std::vector<BoxFacts>& facts() const { return m_facts; }
     void setFacts(std::vector<BoxFacts> facts) { m_facts = std::move(facts); }

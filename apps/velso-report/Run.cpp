@@ -1,0 +1,136 @@
+// One run of velso-report; see Run.h.
+#include "Run.h"
+
+#include "AtomicFile.h"
+#include "CsvExport.h"
+#include "XlsxExport.h"
+
+#include "reports/U_RIdadeEstoque.h"
+
+#include "database/U_Datamodule_Library.h"
+#include "erp/ErpExtension.h"
+
+#include "core/SilentAbort.h"
+#include "db/Error.h"
+#include "db/Session.h"
+#include "db/sqlite/SqliteDriver.h"
+#include "report/Devices.h"
+#include "report/Report.h"
+#include "ui/MessageBoxes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace velsoreport {
+
+// What the host does before it opens the window: its own connection, the data module
+// adopting it, the session's company.
+struct ReportRun::Host {
+    std::unique_ptr<db::Connection> connection;
+    db::ConnectionHandle handle = nullptr;
+    std::unique_ptr<TDataModule_Library> module;
+    std::unique_ptr<TF_RIdadeEstoque> window;
+
+    ~Host() {
+        window.reset();
+        if (DataModule_Library == module.get()) DataModule_Library = nullptr;
+        module.reset();
+        if (handle) db::Session::instance().unregisterConnection(handle);
+    }
+};
+
+namespace {
+
+std::unique_ptr<db::Connection> connect(const Options& o) {
+    if (!QFileInfo(QDir(o.folder).filePath(QStringLiteral("velso.db"))).isFile())
+        throw std::runtime_error(("no database in " + o.folder + " (make one with velso-sql --init)").toStdString());
+    erp::install();
+    if (o.user.isEmpty()) return db::sqlite::openFolder(o.folder);
+    if (!qEnvironmentVariableIsSet("VELSO_PASSWORD"))
+        throw std::runtime_error("--user needs the password in the environment variable VELSO_PASSWORD");
+    return db::sqlite::openFolder(o.folder, o.user, qEnvironmentVariable("VELSO_PASSWORD"));
+}
+
+} // namespace
+
+ReportRun::ReportRun(const Options& options) : m_options(options), m_host(std::make_unique<Host>()) {
+    m_host->connection = connect(options);
+    m_host->handle = db::Session::instance().registerConnection(m_host->connection.get());
+    m_host->module = std::make_unique<TDataModule_Library>(nullptr, QString());
+    DataModule_Library = m_host->module.get();
+    m_host->module->Database1->attach(m_host->handle);
+    // The session's company, as a host's login leaves it: the company asked for, else 1.
+    m_host->module->SetEmpresa(options.empresa > 0 ? options.empresa : 1.0);
+    m_host->window.reset(ui::createForm<TF_RIdadeEstoque>());
+    m_window = m_host->window.get();
+}
+
+ReportRun::~ReportRun() = default;
+
+void ReportRun::setFilters(QTextStream& messages) {
+    // The window's messages go to the caller; each is answered with OK, as a user would.
+    ui::MessageResponderScope responder([&messages](const ui::MessageRequest& request) {
+        messages << request.text << "\n";
+        messages.flush();
+        return ui::MessageResult::Ok;
+    });
+    m_window->CarregarFaixas();
+    m_window->DefinirEmpresa(m_options.empresa);
+    m_window->DefinirAlmoxarifado(m_options.almoxarifado);
+    m_window->DefinirLinhaProduto(m_options.linha);
+    m_window->DefinirProduto(m_options.produto);
+    m_window->DefinirDiasVencer(m_options.diasVencer);
+    m_window->DefinirTipos(m_options.tendal, m_options.desossa, m_options.miudos, m_options.subProduto);
+    m_window->DefinirListarVencidas(m_options.vencidas);
+}
+
+void ReportRun::openQuery() { m_window->AbrirRelatorio(); }
+db::Query& ReportRun::query() { return *m_window->Q_Relatorio; }
+report::Report& ReportRun::report() { return *m_window->ppRelatorio; }
+reports::CabecalhoIdadeEstoque ReportRun::header() const { return m_window->Cabecalho(); }
+
+void writeOutputs(ReportRun& run, const Options& options) {
+    PendingOutputs outputs;
+    if (!options.csv.isEmpty())
+        outputs.add(options.csv, [&run](const QString& path) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
+            writeCsv(run.query(), file);
+            if (!file.flush()) throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
+        });
+    if (!options.xlsx.isEmpty())
+        outputs.add(options.xlsx, [&run](const QString& path) {
+            writeXlsx(run.query(), XlsxContext{run.header(), {}, run.report().now()}, path);
+        });
+    if (!options.pdf.isEmpty())
+        outputs.add(options.pdf, [&run](const QString& path) { report::PdfDevice::write(run.report().generate(), path); });
+    outputs.commit();
+}
+
+int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    try {
+        const Options options = parseOptions(arguments);
+        if (options.help) {
+            out << helpText();
+            return 0;
+        }
+        ReportRun run(options);
+        run.setFilters(err);
+        run.openQuery();
+        writeOutputs(run, options);
+        return 0;
+    } catch (const UsageError& e) {
+        err << "velso-report: " << e.what() << " (see --help)\n";
+    } catch (const core::SilentAbort&) {
+        err << "velso-report: the window refused the filters; nothing was written\n";
+    } catch (const db::Error& e) {
+        err << "velso-report: " << e.message() << "\n";
+    } catch (const std::exception& e) {
+        err << "velso-report: " << QString::fromUtf8(e.what()) << "\n";
+    }
+    return 1;
+}
+
+} // namespace velsoreport

@@ -1,0 +1,52 @@
+// One run of velso-report: the host's side (a connection on the database folder, handed
+// to the library's data module as DBSync does), the stock age window created but never
+// shown, its filters set through the window's own checks, the report query opened by the
+// window's run, and the outputs written from the open query and the window's layout.
+#pragma once
+
+#include "Options.h"
+
+#include "reports/StockAgeLayout.h"
+
+#include <QTextStream>
+#include <memory>
+
+namespace db { class Query; }
+namespace report { class Report; struct Document; }
+class TF_RIdadeEstoque;
+
+namespace velsoreport {
+
+class ReportRun {
+public:
+    // Connects and creates the window; throws db::Error, std::runtime_error.
+    explicit ReportRun(const Options& options);
+    ~ReportRun();
+    ReportRun(const ReportRun&) = delete;
+    ReportRun& operator=(const ReportRun&) = delete;
+
+    // Loads the bands and sets the filters; a refused code has its message written to
+    // `messages` and throws core::SilentAbort.
+    void setFilters(QTextStream& messages);
+    // Opens the report query (the window's run up to the preview).
+    void openQuery();
+
+    db::Query& query();
+    report::Report& report();
+    reports::CabecalhoIdadeEstoque header() const;
+
+private:
+    struct Host;
+    const Options m_options;
+    std::unique_ptr<Host> m_host;
+    TF_RIdadeEstoque* m_window = nullptr;   // owned by m_host
+};
+
+// Writes every output asked for, each whole or not at all (all are finished under
+// temporary names first, then renamed).
+void writeOutputs(ReportRun& run, const Options& options);
+
+// The whole command: returns the exit status, messages on `err`.
+int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+} // namespace velsoreport
