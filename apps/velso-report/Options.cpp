@@ -17,14 +17,14 @@ double wholeNumber(const QString& option, const QString& value) {
     return double(n);
 }
 
-struct Spec {
+struct OptionRule {
     bool takesValue;
     std::function<void(Options&, const QString& option, const QString& value)> apply;
 };
 
-const QHash<QString, Spec>& specs() {
+const QHash<QString, OptionRule>& optionRules() {
     using O = Options;
-    static const QHash<QString, Spec> table = {
+    static const QHash<QString, OptionRule> table = {
         {"--help", {false, [](O& o, auto&, auto&) { o.help = true; }}},
         {"--db", {true, [](O& o, auto&, const QString& v) { o.folder = v; }}},
         {"--user", {true, [](O& o, auto&, const QString& v) { o.user = v; }}},
@@ -70,8 +70,8 @@ Options parseOptions(const QStringList& arguments) {
             option = option.left(eq);
         }
         if (option == QLatin1String("-h")) option = QStringLiteral("--help");
-        const auto it = specs().constFind(option);
-        if (it == specs().constEnd()) throw UsageError(QStringLiteral("unknown option \"%1\"").arg(arguments[i]).toStdString());
+        const auto it = optionRules().constFind(option);
+        if (it == optionRules().constEnd()) throw UsageError(QStringLiteral("unknown option \"%1\"").arg(arguments[i]).toStdString());
         if (seen.contains(setting(option)))
             throw UsageError(QStringLiteral("%1 given more than once").arg(setting(option)).toStdString());
         seen.insert(setting(option));
