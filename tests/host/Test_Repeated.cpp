@@ -12,6 +12,21 @@ using hosttest::LoadedLibrary;
 
 namespace {
 
+// AddressSanitizer holds freed memory in quarantine and never returns a dlclose'd library's
+// shadow pages, so resident memory says nothing about leaks there; LeakSanitizer reports
+// those instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentMemoryIsMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentMemoryIsMeaningful = false;
+#else
+constexpr bool kResidentMemoryIsMeaningful = true;
+#endif
+#else
+constexpr bool kResidentMemoryIsMeaningful = true;
+#endif
+
 // Resident memory of the process in KiB.
 long residentKiB() {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -42,7 +57,7 @@ TEST_F(RepeatedLoad, TwentySessionsLoadAndUnloadCleanly) {
     }
     const long growth = residentKiB() - afterWarmUp;
     std::printf("resident memory growth over rounds 6-20: %ld KiB\n", growth);
-    EXPECT_LT(growth, 4096);
+    if (kResidentMemoryIsMeaningful) EXPECT_LT(growth, 4096);
     loadLibrary();      // for TearDown
 }
 
