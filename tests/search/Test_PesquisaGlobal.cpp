@@ -143,6 +143,8 @@ struct CutCase {
     const char* expected;
 };
 
+void PrintTo(const CutCase& c, std::ostream* out) { *out << c.name; }
+
 class OrdenarGridCut : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(OrdenarGridCut, RebuildsTheStatement) {

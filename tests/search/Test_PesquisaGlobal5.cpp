@@ -99,6 +99,9 @@ struct SearchCase {
     QStringList codes;
 };
 
+// The case's name in messages, instead of the bytes of the record.
+void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
+
 class SearchCases : public PesquisaGlobal5, public ::testing::WithParamInterface<SearchCase> {};
 
 TEST_P(SearchCases, ListsTheMatchingRows) {
