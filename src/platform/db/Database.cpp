@@ -25,8 +25,8 @@ QString masked(QString text, const QStringList& secrets) {
 
 } // namespace
 
-Database::Database(const QString& databaseName, const QString& driverName)
-    : m_databaseName(databaseName), m_driverName(driverName) {
+Database::Database(const QString& databaseName, const QString& driverName, Owner owner)
+    : m_databaseName(databaseName), m_driverName(driverName), m_owner(owner) {
     Session::instance().registerDatabase(this);
 }
 

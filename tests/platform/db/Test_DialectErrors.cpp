@@ -94,6 +94,7 @@ TEST_F(DialectSecrets, MalformedStatementsWithPasswordsAreMasked) {
 
 TEST_F(DialectSecrets, WithoutExtensionTheRoleDoesNotExist) {
     db::sqlite::setExtension(nullptr);
+    m_connection = db::sqlite::openFolder(folder());   // a connection keeps the extension it opened with
     const db::Error e = expectErrorWithout("SET ROLE VELSO_USER IDENTIFIED BY Segredo1", "Segredo1");
     EXPECT_EQ(e.nativeCode(), 1919);
 }

@@ -5,7 +5,8 @@
 #include "db/oracle/Translator.h"
 
 using namespace dialecttest;
-using db::oracle::translate;
+using db::oracle::RoutineSet;
+using db::oracle::TranslationCache;
 using db::oracle::translateStatement;
 
 namespace {
@@ -54,32 +55,50 @@ INSTANTIATE_TEST_SUITE_P(Oracle, DialectRewrites, testing::ValuesIn(rewrites),
                          [](const testing::TestParamInfo<Rewrite>& info) { return std::string(info.param.name); });
 
 TEST(DialectTranslator, CacheReturnsTheSameTranslation) {
+    const RoutineSet routines;
+    TranslationCache cache(routines);
     const QString sql = "SELECT DECODE(:x, 0, 1, 2) R FROM DUAL";
-    const auto first = translate(sql);
-    const auto second = translate(sql);
+    const auto first = cache.translate(sql);
+    const auto second = cache.translate(sql);
     EXPECT_EQ(first.get(), second.get());
-    EXPECT_NE(translate(sql + " ").get(), first.get());
+    EXPECT_NE(cache.translate(sql + " ").get(), first.get());
 }
 
-TEST(DialectTranslator, RoutineRegisteredLaterChangesTheTranslation) {
+TEST(DialectTranslator, RoutineDeclaredLaterChangesTheTranslation) {
+    RoutineSet routines;
+    TranslationCache cache(routines);
     const QString sql = "SELECT TESTPKG.LATER_FN R FROM DUAL";
-    EXPECT_EQ(translate(sql)->sql, "SELECT TESTPKG.LATER_FN R FROM DUAL");
-    db::oracle::registerRoutine("testpkg.later_fn");
-    EXPECT_EQ(translate(sql)->sql, "SELECT TESTPKG__LATER_FN() R FROM DUAL");
+    EXPECT_EQ(cache.translate(sql)->sql, "SELECT TESTPKG.LATER_FN R FROM DUAL");
+    routines.add("testpkg.later_fn");
+    EXPECT_EQ(cache.translate(sql)->sql, "SELECT TESTPKG__LATER_FN() R FROM DUAL");
+}
+
+TEST(DialectTranslator, RoutinesOfOneSetAreUnknownToAnother) {
+    RoutineSet declared;
+    declared.add("VELSO.PKG_VELSO.GET_EMPRESA");
+    const QString sql = "SELECT VELSO.PKG_VELSO.GET_EMPRESA() R FROM DUAL";
+    EXPECT_EQ(translateStatement(sql, declared).sql, "SELECT VELSO__PKG_VELSO__GET_EMPRESA() R FROM DUAL");
+    try {
+        translateStatement(sql, RoutineSet());
+        FAIL() << "an undeclared routine was translated";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.nativeCode(), 904);
+    }
 }
 
 TEST(DialectTranslator, DateExpressionsAreNamed) {
-    const auto tr = translate("SELECT T.*, SYSDATE + 1 AMANHA, SYSDATE - TRUNC(SYSDATE) FRACAO FROM "
-                              "(SELECT TRUNC(SYSDATE) HOJE, (TRUNC(SYSDATE) - TRUNC(D)) DIAS FROM X) T");
-    EXPECT_TRUE(tr->dateColumns.contains("HOJE"));
-    EXPECT_TRUE(tr->dateColumns.contains("AMANHA"));
-    EXPECT_FALSE(tr->dateColumns.contains("FRACAO"));
-    EXPECT_FALSE(tr->dateColumns.contains("DIAS"));
+    const auto tr = translateStatement("SELECT T.*, SYSDATE + 1 AMANHA, SYSDATE - TRUNC(SYSDATE) FRACAO FROM "
+                                       "(SELECT TRUNC(SYSDATE) HOJE, (TRUNC(SYSDATE) - TRUNC(D)) DIAS FROM X) T");
+    EXPECT_TRUE(tr.dateColumns.contains("HOJE"));
+    EXPECT_TRUE(tr.dateColumns.contains("AMANHA"));
+    EXPECT_FALSE(tr.dateColumns.contains("FRACAO"));
+    EXPECT_FALSE(tr.dateColumns.contains("DIAS"));
 }
 
 TEST(DialectTranslator, BlocksBecomeSteps) {
-    db::oracle::registerRoutine("VELSO.PKG_VELSO.SET_EMPRESA");
-    const auto tr = translateStatement("BEGIN VELSO.PKG_VELSO.SET_EMPRESA(:empresa); delete t; COMMIT; END;");
+    RoutineSet routines;
+    routines.add("VELSO.PKG_VELSO.SET_EMPRESA");
+    const auto tr = translateStatement("BEGIN VELSO.PKG_VELSO.SET_EMPRESA(:empresa); delete t; COMMIT; END;", routines);
     ASSERT_EQ(tr.steps.size(), 3u);
     EXPECT_EQ(tr.steps[0].sql, "SELECT VELSO__PKG_VELSO__SET_EMPRESA(:EMPRESA) AS \"VELSO.PKG_VELSO.SET_EMPRESA(:EMPRESA)\"");
     EXPECT_EQ(tr.steps[1].sql, "DELETE FROM T");
@@ -87,9 +106,11 @@ TEST(DialectTranslator, BlocksBecomeSteps) {
 }
 
 TEST(DialectTranslator, SetRoleIsNeverCachedAndMasked) {
+    const RoutineSet routines;
+    TranslationCache cache(routines);
     const QString sql = "SET ROLE R IDENTIFIED BY \"Pw\"";
-    EXPECT_NE(translate(sql).get(), translate(sql).get());
-    EXPECT_EQ(translate(sql)->rolePassword, "Pw");
+    EXPECT_NE(cache.translate(sql).get(), cache.translate(sql).get());
+    EXPECT_EQ(cache.translate(sql)->rolePassword, "Pw");
     EXPECT_EQ(db::oracle::maskSecrets(sql), "SET ROLE R IDENTIFIED BY ***");
 }
 

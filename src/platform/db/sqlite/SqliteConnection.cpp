@@ -103,6 +103,7 @@ SqliteConnection::SqliteConnection(sqlite3* db, const QString& folder)
 
 SqliteConnection::~SqliteConnection() {
     m_statements.clear();
+    if (m_extension) m_extension->connectionClosing(m_db);
     sqlite3_close_v2(m_db);
 }
 
@@ -120,7 +121,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& folder) 
     attachSchemas(db, c->m_folder);
     createDual(db);
     oracle::registerDialectFunctions(db, &c->m_session);
-    if (const auto ext = extension()) ext->connectionOpened(db, c->m_folder);
+    c->m_extension = extension();
+    if (c->m_extension) c->m_extension->connectionOpened(db, c->m_folder, c->m_routines);
     return c;
 }
 
@@ -130,15 +132,14 @@ void SqliteConnection::setUser(const QString& user) {
 }
 
 void SqliteConnection::login(const QString& user, const QString& password) {
-    const auto ext = extension();
-    if (!ext) throw Error(QStringLiteral("ORA-01017: invalid username/password; logon denied"), 1017);
-    setUser(ext->login(m_db, user, password));
+    if (!m_extension) throw Error(QStringLiteral("ORA-01017: invalid username/password; logon denied"), 1017);
+    setUser(m_extension->login(m_db, user, password));
 }
 
 ResultSet SqliteConnection::execute(const QString& statement, const std::vector<BoundParam>& params) {
     std::shared_ptr<const oracle::Translation> tr;
     try {
-        tr = oracle::translate(statement);
+        tr = m_translations.translate(statement);
     } catch (const Error& e) {
         throw Error(e.message(), e.nativeCode(), oracle::maskSecrets(statement));
     }
@@ -225,11 +226,10 @@ ResultSet SqliteConnection::runBlock(const oracle::Translation& tr, const std::v
 }
 
 void SqliteConnection::setRole(const oracle::Translation& tr, const QString& statement) {
-    const auto ext = extension();
     const QString masked = oracle::maskSecrets(statement);
-    if (!ext) throw Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(tr.role), 1919, masked);
+    if (!m_extension) throw Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(tr.role), 1919, masked);
     try {
-        ext->enableRole(m_db, m_user, tr.role, tr.rolePassword);
+        m_extension->enableRole(m_db, m_user, tr.role, tr.rolePassword);
     } catch (const Error& e) {
         QString message = e.message();
         if (!tr.rolePassword.isEmpty()) message.replace(tr.rolePassword, QStringLiteral("***"));
