@@ -4,14 +4,19 @@
 #include "erp/PackageRoutines.h"
 
 #include "db/Error.h"
+#include "db/sqlite/SqliteDriver.h"
 
 namespace erp {
 
-session::State& ErpExtension::state(sqlite3* db) const {
+std::shared_ptr<session::State> ErpExtension::find(sqlite3* db) const {
     const auto it = m_sessions.find(db);
-    if (it == m_sessions.end())
-        throw db::Error(QStringLiteral("ORA-20001: Sessão do banco de dados não inicializada."), 20001);
-    return *it->second;
+    return it == m_sessions.end() ? nullptr : it->second;
+}
+
+session::State& ErpExtension::state(sqlite3* db) const {
+    const auto found = find(db);
+    if (!found) throw db::Error(QStringLiteral("ORA-20001: Sessão do banco de dados não inicializada."), 20001);
+    return *found;
 }
 
 void ErpExtension::connectionOpened(sqlite3* db, const QString&, db::oracle::RoutineSet& routines) {
@@ -35,6 +40,11 @@ void ErpExtension::enableRole(sqlite3* db, const QString&, const QString& role, 
     checkRole(db, session.user, role, password);
     const QString name = role.trimmed().toUpper();
     if (!session.roles.contains(name)) session.roles << name;
+}
+
+std::shared_ptr<session::State> sessionState(db::Connection& connection) {
+    const auto extension = std::dynamic_pointer_cast<ErpExtension>(db::sqlite::extensionOf(connection));
+    return extension ? extension->find(db::sqlite::nativeHandle(connection)) : nullptr;
 }
 
 void install(db::Owner owner) { db::sqlite::setExtension(std::make_shared<ErpExtension>(), owner); }

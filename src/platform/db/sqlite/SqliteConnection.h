@@ -27,6 +27,7 @@ public:
     ResultSet execute(const QString& statement, const std::vector<BoundParam>& params) override;
     QString userName() const override { return m_user; }
     sqlite3* handle() const { return m_db; }
+    const std::shared_ptr<SqliteExtension>& extension() const { return m_extension; }
 
 private:
     SqliteConnection(sqlite3* db, const QString& folder);
