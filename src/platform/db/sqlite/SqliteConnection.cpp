@@ -121,7 +121,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& folder) 
     attachSchemas(db, c->m_folder);
     createDual(db);
     oracle::registerDialectFunctions(db, &c->m_session);
-    c->m_extension = extension();
+    c->m_extension = db::sqlite::extension();
     if (c->m_extension) c->m_extension->connectionOpened(db, c->m_folder, c->m_routines);
     return c;
 }
