@@ -2,6 +2,7 @@
 // comments), the rewrites as SQLite text, and the translation cache.
 #include "DialectFixture.h"
 
+#include "db/Secrets.h"
 #include "db/oracle/Translator.h"
 
 using namespace dialecttest;
@@ -111,7 +112,20 @@ TEST(DialectTranslator, SetRoleIsNeverCachedAndMasked) {
     const QString sql = "SET ROLE R IDENTIFIED BY \"Pw\"";
     EXPECT_NE(cache.translate(sql).get(), cache.translate(sql).get());
     EXPECT_EQ(cache.translate(sql)->rolePassword, "Pw");
-    EXPECT_EQ(db::oracle::maskSecrets(sql), "SET ROLE R IDENTIFIED BY ***");
+    EXPECT_EQ(db::maskSecrets(sql), "SET ROLE R IDENTIFIED BY ***");
+}
+
+TEST(DialectTranslator, OneMaskForStatementsAndKnownPasswords) {
+    EXPECT_EQ(db::maskSecrets("ORA-01017: 'tiger' refused for scott/tiger", {"tiger"}),
+              "ORA-01017: '***' refused for scott/***");
+    EXPECT_EQ(db::maskSecrets("ALTER USER ana IDENTIFIED BY tiger", {"ana2"}), "ALTER USER ana IDENTIFIED BY ***");
+    EXPECT_EQ(db::maskSecrets("tigerish tiger", {"tiger"}), "tigerish ***");
+    const db::Error e = db::maskSecrets(db::Error("ORA-01979: tiger", 1979, "SET ROLE R IDENTIFIED BY tiger", 1, "tiger?"),
+                                        {"tiger"});
+    EXPECT_EQ(e.message(), "ORA-01979: ***");
+    EXPECT_EQ(e.statement(), "SET ROLE R IDENTIFIED BY ***");
+    EXPECT_EQ(e.driverMessage(), "***?");
+    EXPECT_EQ(e.driverCode(), 1);
 }
 
 } // namespace

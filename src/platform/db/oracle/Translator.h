@@ -55,7 +55,4 @@ private:
     quint64 m_generation = 0;
 };
 
-// The statement text with whatever follows IDENTIFIED BY replaced by ***.
-QString maskSecrets(const QString& text);
-
 } // namespace db::oracle

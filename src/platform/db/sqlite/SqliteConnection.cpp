@@ -9,6 +9,7 @@
 #include "db/sqlite/SqliteDriver.h"
 #include "db/sqlite/SqliteExtension.h"
 
+#include "db/Secrets.h"
 #include "db/oracle/Functions.h"
 
 #include <QDir>
@@ -141,7 +142,7 @@ ResultSet SqliteConnection::execute(const QString& statement, const std::vector<
     try {
         tr = m_translations.translate(statement);
     } catch (const Error& e) {
-        throw Error(e.message(), e.nativeCode(), oracle::maskSecrets(statement));
+        throw Error(e.message(), e.nativeCode(), maskSecrets(statement));
     }
     ClockStamp stamp(m_session);
     return run(*tr, statement, params);
@@ -165,12 +166,12 @@ ResultSet SqliteConnection::runSql(const QString& sql, const oracle::Translation
     int rc = SQLITE_OK;
     bool trailing = false;
     sqlite3_stmt* stmt = m_statements.take(sql, rc, trailing);
-    if (!stmt) throw oracleError(m_db, rc, oracle::maskSecrets(statement));
+    if (!stmt) throw oracleError(m_db, rc, maskSecrets(statement));
     struct GiveBack {
         StatementCache& cache; const QString& sql; sqlite3_stmt* stmt;
         ~GiveBack() { cache.giveBack(sql, stmt); }
     } giveBack{m_statements, sql, stmt};
-    if (trailing) throw Error(QStringLiteral("ORA-00933: SQL command not properly ended"), 933, oracle::maskSecrets(statement));
+    if (trailing) throw Error(QStringLiteral("ORA-00933: SQL command not properly ended"), 933, maskSecrets(statement));
 
     Binder(params, m_session).bind(stmt);
     ResultSet result;
@@ -182,7 +183,7 @@ ResultSet SqliteConnection::runSql(const QString& sql, const oracle::Translation
         result.rows.emplace_back();
         reader.readRow(result.rows.back());
     }
-    if (rc != SQLITE_DONE) throw oracleError(m_db, rc, oracle::maskSecrets(statement), sql);
+    if (rc != SQLITE_DONE) throw oracleError(m_db, rc, maskSecrets(statement), sql);
     if (hasColumns) result.columns = reader.finishColumns();
     else result.rowsAffected = sqlite3_total_changes64(m_db) - changesBefore;
     return result;
@@ -190,7 +191,7 @@ ResultSet SqliteConnection::runSql(const QString& sql, const oracle::Translation
 
 void SqliteConnection::exec(const char* sql, const QString& statement) {
     const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) throw oracleError(m_db, rc, oracle::maskSecrets(statement));
+    if (rc != SQLITE_OK) throw oracleError(m_db, rc, maskSecrets(statement));
 }
 
 void SqliteConnection::endTransaction(const char* command, const QString& statement) {
@@ -226,14 +227,13 @@ ResultSet SqliteConnection::runBlock(const oracle::Translation& tr, const std::v
 }
 
 void SqliteConnection::setRole(const oracle::Translation& tr, const QString& statement) {
-    const QString masked = oracle::maskSecrets(statement);
+    const QString masked = maskSecrets(statement);
     if (!m_extension) throw Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(tr.role), 1919, masked);
     try {
         m_extension->enableRole(m_db, m_user, tr.role, tr.rolePassword);
     } catch (const Error& e) {
-        QString message = e.message();
-        if (!tr.rolePassword.isEmpty()) message.replace(tr.rolePassword, QStringLiteral("***"));
-        throw Error(message, e.nativeCode(), masked);
+        const Error clean = maskSecrets(e, {tr.rolePassword});
+        throw Error(clean.message(), clean.nativeCode(), masked, clean.driverCode(), clean.driverMessage());
     }
 }
 
