@@ -70,6 +70,7 @@ void TF_Print_Form5::buildButtons() {
     B_Visualiza->OnClick = [this](QObject* sender) { B_VisualizaClick(sender); };
     B_Imprime->OnClick = [this](QObject* sender) { B_ImprimeClick(sender); };
     B_Sair->OnClick = [this](QObject* sender) { B_SairClick(sender); };
+    B_Exportar->OnClick = [this](QObject* sender) { B_ExportarClick(sender); };
 }
 
 void TF_Print_Form5::buildTranslations() {
