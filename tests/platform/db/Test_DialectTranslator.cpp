@@ -3,6 +3,7 @@
 #include "DialectFixture.h"
 
 #include "db/Secrets.h"
+#include "db/oracle/Tokenizer.h"
 #include "db/oracle/Translator.h"
 
 using namespace dialecttest;
@@ -126,6 +127,29 @@ TEST(DialectTranslator, OneMaskForStatementsAndKnownPasswords) {
     EXPECT_EQ(e.statement(), "SET ROLE R IDENTIFIED BY ***");
     EXPECT_EQ(e.driverMessage(), "***?");
     EXPECT_EQ(e.driverCode(), 1);
+}
+
+// The one tokenizer in the modes its other readers use: comments kept (the script splitter,
+// statements edited at their marker comments) and an unclosed quote read to the end (text
+// still being edited), where the translator refuses it.
+TEST(DialectTokenizer, KeepsCommentsAndReadsAnUnclosedQuoteWhenAsked) {
+    using db::oracle::TokenKind;
+    const QString sql = "select /* Clausula WHERE */ :x -- fim\n from t where a = 'b";
+    const auto kept = db::oracle::tokenize(sql, {.keepComments = true, .tolerant = true});
+    QStringList comments;
+    for (const auto& t : kept)
+        if (t.kind == TokenKind::Comment) comments << sql.mid(t.pos, t.length);
+    EXPECT_EQ(comments, QStringList({"/* Clausula WHERE */", "-- fim"}));
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(int(kept.back().kind), int(TokenKind::String));
+    EXPECT_TRUE(kept.back().unterminated);
+    EXPECT_EQ(kept.back().text, "b");
+    try {
+        db::oracle::tokenize(sql);
+        FAIL() << "an unclosed quote was read";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.nativeCode(), 1756);
+    }
 }
 
 } // namespace
