@@ -11,7 +11,7 @@
 #include "db/Database.h"
 #include "db/Error.h"
 #include "db/Query.h"
-#include "db/oracle/Translator.h"
+#include "db/Secrets.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,7 +143,7 @@ void runScripts(const CommandLine& line, QTextStream& out) {
                 runStatement(statement, line, out, printedBefore);
             } catch (const db::Error& e) {
                 // The statement is echoed without what follows IDENTIFIED BY (a role's password).
-                const QString shown = db::oracle::maskSecrets(statement);
+                const QString shown = db::maskSecrets(statement);
                 throw db::Error(QStringLiteral("statement %1 (%2): %3").arg(number).arg(firstLine(shown), e.message()),
                                 e.nativeCode(), shown);
             }

@@ -1,5 +1,5 @@
-// Splits a script into statements: a line holding only '/' ends a statement, and so does
-// ';' at the end of a line outside quotes, comments and blocks. A block (first word BEGIN
+// Splits a script into statements, on the dialect's tokens: a line holding only '/' ends a
+// statement, and so does ';' at the end of a line outside quotes, comments and blocks. A block (first word BEGIN
 // or DECLARE) stays whole until its outermost END; (or a '/' line) and keeps that ';';
 // other statements lose their final ';'. Blank statements are dropped.
 #pragma once

@@ -139,10 +139,10 @@ QStringList packageRoutineNames() {
     return names;
 }
 
-void registerPackageRoutines(sqlite3* db, const StatePtr& state) {
+void registerPackageRoutines(sqlite3* db, const StatePtr& state, db::oracle::RoutineSet& routines) {
     for (const Routine& routine : kRoutines) {
         const QString name = QString::fromLatin1(routine.name);
-        db::oracle::registerRoutine(name);
+        routines.add(name);
         const QByteArray function = db::oracle::routineFunctionName(name).toUtf8();
         // Each registration owns a reference to the state; SQLite releases it with the connection.
         const int rc = sqlite3_create_function_v2(db, function.constData(), routine.arguments, SQLITE_UTF8,

@@ -6,6 +6,8 @@
 
 #include "erp/SessionState.h"
 
+#include "db/oracle/Routines.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -17,9 +19,10 @@ namespace erp {
 // Dotted names of every routine, as the statements spell them (upper case).
 QStringList packageRoutineNames();
 
-// Declares every routine to the dialect (process-wide, idempotent) and registers its
-// function on `db`, bound to the connection's package state.
-void registerPackageRoutines(sqlite3* db, const std::shared_ptr<session::State>& state);
+// Declares every routine in the connection's `routines` and registers its function on
+// `db`, bound to the connection's package state.
+void registerPackageRoutines(sqlite3* db, const std::shared_ptr<session::State>& state,
+                             db::oracle::RoutineSet& routines);
 
 // What VELSO.PKG_ERRO.MENSAGEM_ERRO returns for a raw error text: the message kept in
 // VELSO.MENSAGEM_ERRO for its ORA code or for a fragment it contains; for an application

@@ -73,7 +73,7 @@ QVariant DatabaseFixture::native(const QString& sql, const QVariantList& args) c
 
 namespace {
 std::shared_ptr<erp::session::State> stateOf(db::Database& database) {
-    return erp::session::find(db::sqlite::nativeHandle(database.connection()));
+    return erp::sessionState(database.connection());
 }
 } // namespace
 

@@ -31,10 +31,11 @@ protected:
     // A connection as the driver makes it: schema files attached, extension hooked in.
     struct Session {
         explicit Session(const QString& folder) : connection(folder) {
-            extension.connectionOpened(connection.handle(), folder);
+            extension.connectionOpened(connection.handle(), folder, routines);
         }
         erp::native::Connection connection;
         erp::ErpExtension extension;
+        db::oracle::RoutineSet routines;
     };
 
     static std::string errorOf(const std::function<void()>& action) {

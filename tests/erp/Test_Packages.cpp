@@ -18,7 +18,7 @@ namespace {
 class Session {
 public:
     explicit Session(const QString& folder) : m_connection(folder) {
-        m_extension.connectionOpened(m_connection.handle(), folder);
+        m_extension.connectionOpened(m_connection.handle(), folder, m_routines);
     }
     sqlite3* handle() const { return m_connection.handle(); }
     erp::ErpExtension& extension() { return m_extension; }
@@ -36,6 +36,7 @@ public:
 private:
     erp::native::Connection m_connection;
     erp::ErpExtension m_extension;
+    db::oracle::RoutineSet m_routines;
 };
 
 const QString kSetEmpresa = QStringLiteral("VELSO.PKG_VELSO.SET_EMPRESA");

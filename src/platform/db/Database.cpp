@@ -2,31 +2,14 @@
 #include "db/Database.h"
 
 #include "db/Query.h"
+#include "db/Secrets.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace db {
 
-namespace {
-
-const QString kMask = QStringLiteral("********");
-
-// Replaces every whole-token occurrence of each secret: a short password must not mangle
-// the words around it, and a long one must never survive inside a message.
-QString masked(QString text, const QStringList& secrets) {
-    for (const QString& secret : secrets) {
-        const QRegularExpression re(QStringLiteral("(?<![\\w])%1(?![\\w])").arg(QRegularExpression::escape(secret)),
-                                    QRegularExpression::UseUnicodePropertiesOption);
-        text.replace(re, kMask);
-    }
-    return text;
-}
-
-} // namespace
-
-Database::Database(const QString& databaseName, const QString& driverName)
-    : m_databaseName(databaseName), m_driverName(driverName) {
+Database::Database(const QString& databaseName, const QString& driverName, Owner owner)
+    : m_databaseName(databaseName), m_driverName(driverName), m_owner(owner) {
     Session::instance().registerDatabase(this);
 }
 
@@ -120,7 +103,7 @@ ResultSet Database::execute(const QString& statement, const std::vector<BoundPar
 void Database::rethrowClean(const Error& e) const {
     const QStringList secrets = m_params.secretValues();
     if (secrets.isEmpty()) throw e;
-    throw Error(masked(e.message(), secrets), e.nativeCode(), masked(e.statement(), secrets));
+    throw maskSecrets(e, secrets);
 }
 
 void Database::addDataSet(Query* query) {

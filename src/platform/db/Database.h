@@ -10,9 +10,12 @@
 // handler's error reaches that statement; the connection stays open and the handler does
 // not run again. Every error leaving a Database is cleaned of the values of its password
 // parameters. Closing closes the database's open queries first.
+// A database made by a library loaded into a host says so (Owner::Library): db::shutdown
+// closes it and takes it out of the session; the host's databases stay as they are.
 #pragma once
 
 #include "db/Driver.h"
+#include "db/Owner.h"
 #include "db/ParamList.h"
 #include "db/Session.h"
 
@@ -29,7 +32,8 @@ public:
     enum class State { Closed, Adopted, Own };
     using AfterConnectHandler = std::function<void(Database& sender)>;
 
-    explicit Database(const QString& databaseName = {}, const QString& driverName = QStringLiteral("ORACLE"));
+    explicit Database(const QString& databaseName = {}, const QString& driverName = QStringLiteral("ORACLE"),
+                      Owner owner = Owner::Host);
     virtual ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -38,6 +42,7 @@ public:
     const QString& databaseName() const { return m_databaseName; }
     void setDatabaseName(const QString& name);           // only while Closed
     const QString& driverName() const { return m_driverName; }
+    Owner owner() const { return m_owner; }
     void setDriverName(const QString& name);             // only while Closed
 
     ParamList& params() { return m_params; }
@@ -83,6 +88,7 @@ private:
 
     QString m_databaseName;
     QString m_driverName;
+    Owner m_owner;
     ParamList m_params;
     AfterConnectHandler m_afterConnect;
     State m_state = State::Closed;

@@ -1,5 +1,5 @@
-// Process-wide driver registry (Driver.h). "ORACLE" and "SQLITE" resolve to the embedded
-// SQLite driver until another driver registers under that name. Names ignore case.
+// Process-wide driver registry (Driver.h): the host's registrations over the built-in
+// embedded driver, and a library's over both. Names ignore case.
 #include "db/Driver.h"
 
 #include "db/sqlite/SqliteDriver.h"
@@ -12,32 +12,49 @@ namespace db {
 namespace {
 
 using Factory = std::function<std::unique_ptr<Driver>()>;
+using Factories = QHash<QString, Factory>;
 
-QMutex& registryMutex() { static QMutex m; return m; }
+Factories builtIns() {
+    const Factory embedded = [] { return std::unique_ptr<Driver>(new sqlite::SqliteDriver); };
+    return {{QStringLiteral("ORACLE"), embedded}, {QStringLiteral("SQLITE"), embedded}};
+}
 
-QHash<QString, Factory>& registry() {
-    static QHash<QString, Factory> r = [] {
-        QHash<QString, Factory> defaults;
-        const Factory embedded = [] { return std::unique_ptr<Driver>(new sqlite::SqliteDriver); };
-        defaults.insert(QStringLiteral("ORACLE"), embedded);
-        defaults.insert(QStringLiteral("SQLITE"), embedded);
-        return defaults;
-    }();
+struct Registry {
+    QMutex mutex;
+    Factories host = builtIns();
+    Factories library;
+
+    Factories& of(Owner owner) { return owner == Owner::Library ? library : host; }
+};
+
+Registry& registry() {
+    static Registry r;
     return r;
 }
 
+QString key(const QString& name) { return name.trimmed().toUpper(); }
+
 } // namespace
 
-void registerDriver(const QString& name, std::function<std::unique_ptr<Driver>()> factory) {
-    QMutexLocker lock(&registryMutex());
-    registry().insert(name.trimmed().toUpper(), std::move(factory));
+void registerDriver(const QString& name, std::function<std::unique_ptr<Driver>()> factory, Owner owner) {
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    r.of(owner).insert(key(name), std::move(factory));
+}
+
+void forgetDrivers(Owner owner) {
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    r.of(owner) = owner == Owner::Library ? Factories() : builtIns();
 }
 
 std::unique_ptr<Driver> createDriver(const QString& name) {
     Factory factory;
     {
-        QMutexLocker lock(&registryMutex());
-        factory = registry().value(name.trimmed().toUpper());
+        Registry& r = registry();
+        QMutexLocker lock(&r.mutex);
+        factory = r.library.value(key(name));
+        if (!factory) factory = r.host.value(key(name));
     }
     if (!factory) throw Error(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (driver %1)").arg(name), 12154);
     return factory();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "db/Error.h"
+#include "db/Owner.h"
 
 #include <QByteArray>
 #include <QString>
@@ -67,7 +68,11 @@ public:
 
 // Process-wide driver registry; "ORACLE" (the name the library's database names) and
 // "SQLITE" both resolve to the embedded SQLite driver unless another is registered.
-void registerDriver(const QString& name, std::function<std::unique_ptr<Driver>()> factory);
+// Names ignore case. A library's registration hides the host's of the same name until
+// forgetDrivers(Owner::Library) (part of db::shutdown) drops the library's again;
+// forgetDrivers(Owner::Host) returns the host's names to the built-in drivers.
+void registerDriver(const QString& name, std::function<std::unique_ptr<Driver>()> factory, Owner owner = Owner::Host);
 std::unique_ptr<Driver> createDriver(const QString& name);   // throws db::Error when unknown
+void forgetDrivers(Owner owner);
 
 } // namespace db

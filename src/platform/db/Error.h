@@ -1,6 +1,13 @@
-// The one error type of the data access layer: what the database said, its native
-// code and the statement that failed. Drivers turn every native failure into it.
-// It never carries a password: statements that hold one are masked before they get here.
+// The one error type of the data access layer. Drivers turn every native failure into it,
+// and it keeps each thing that was said as a field of its own:
+//   message, nativeCode        the database's text in the Oracle style, and its number, that
+//                              the error window translates: "ORA-00942: table or view does
+//                              not exist", 942 (0 when the text has no number);
+//   driverCode, driverMessage  what the driver itself said, untranslated: for SQLite the
+//                              extended result code and sqlite3_errmsg (0 and empty for an
+//                              error that did not come from the driver);
+//   statement                  the statement that failed, when there is one.
+// It never carries a password: texts and statements pass through db::maskSecrets first.
 #pragma once
 
 #include <QString>
@@ -10,20 +17,24 @@ namespace db {
 
 class Error : public std::runtime_error {
 public:
-    // message: the database's own text, e.g. "ORA-00942: table or view does not exist".
-    // nativeCode: the number of that text (942), or 0 when there is none.
-    Error(const QString& message, int nativeCode = 0, const QString& statement = {})
+    Error(const QString& message, int nativeCode = 0, const QString& statement = {}, int driverCode = 0,
+          const QString& driverMessage = {})
         : std::runtime_error(message.toStdString()),
-          m_message(message), m_nativeCode(nativeCode), m_statement(statement) {}
+          m_message(message), m_nativeCode(nativeCode), m_statement(statement),
+          m_driverCode(driverCode), m_driverMessage(driverMessage) {}
 
     const QString& message() const { return m_message; }
     int nativeCode() const { return m_nativeCode; }
     const QString& statement() const { return m_statement; }
+    int driverCode() const { return m_driverCode; }
+    const QString& driverMessage() const { return m_driverMessage; }
 
 private:
     QString m_message;
     int m_nativeCode;
     QString m_statement;
+    int m_driverCode;
+    QString m_driverMessage;
 };
 
 } // namespace db

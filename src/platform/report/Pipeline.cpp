@@ -17,10 +17,13 @@ void TablePipeline::addRow(Row row) {
     m_rows.push_back(std::move(row));
 }
 
+void DataPipeline::unknownField(const QString& field) {
+    throw std::out_of_range(QStringLiteral("Field '%1' not found").arg(field).toStdString());
+}
+
 QVariant TablePipeline::value(const QString& field) const {
     const auto it = m_index.constFind(field.toUpper());
-    if (it == m_index.constEnd())
-        throw std::out_of_range(("Field not found: " + field).toStdString());
+    if (it == m_index.constEnd()) unknownField(field);
     if (m_current >= m_rows.size()) return {};
     return m_rows[m_current][*it];
 }

@@ -22,8 +22,11 @@ public:
     virtual void next() = 0;
     virtual bool eof() const = 0;
     // Value of a field of the current row; an invalid QVariant for a null value.
-    // Throws std::out_of_range for an unknown field name.
+    // Every pipeline throws unknownField(field) for a name it does not have.
     virtual QVariant value(const QString& field) const = 0;
+
+    // The one error of an unknown field name: std::out_of_range, "Field 'X' not found".
+    [[noreturn]] static void unknownField(const QString& field);
 };
 
 // A fixed table of rows: the pipeline of tests, samples and small in-memory reports.

@@ -10,6 +10,10 @@ int QueryPipeline::rowCount() const { return m_query.recordCount(); }
 void QueryPipeline::first() { m_query.first(); }
 void QueryPipeline::next() { m_query.next(); }
 bool QueryPipeline::eof() const { return m_query.eof(); }
-QVariant QueryPipeline::value(const QString& field) const { return m_query.fieldByName(field).value(); }
+QVariant QueryPipeline::value(const QString& field) const {
+    const db::Field* f = m_query.findField(field);
+    if (!f) unknownField(field);
+    return f->value();
+}
 
 } // namespace report

@@ -1,7 +1,8 @@
 // A report pipeline over an open db::Query: the rows of its result in the query's order.
 // Walking the report moves the query's cursor (it stands at its end afterwards). Values
 // come as the data access layer gives them (numbers as double or integer, date-times as
-// QDateTime, null as an invalid QVariant); an unknown field raises db::Error.
+// QDateTime, null as an invalid QVariant); an unknown field raises the pipelines' one
+// error (DataPipeline::unknownField).
 #pragma once
 
 #include "report/Pipeline.h"

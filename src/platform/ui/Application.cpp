@@ -6,12 +6,25 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <utility>
 
 namespace ui {
 
+namespace {
+
+Application* g_instance = nullptr;
+
+} // namespace
+
 Application& Application::instance() {
-    static Application* application = new Application;   // lives until the process ends
-    return *application;
+    if (!g_instance) g_instance = new Application;
+    return *g_instance;
+}
+
+void Application::destroyInstance() {
+    if (!g_instance) return;
+    g_instance->releaseOwned();
+    delete std::exchange(g_instance, nullptr);
 }
 
 Application::Application() { setObjectName(QStringLiteral("Application")); }

@@ -1,7 +1,9 @@
 // The library's application object: owner of the windows that live from load to unload,
 // holder of the handler of unhandled exceptions (OnException), and the place where the
 // pending window messages are processed. It is not the QApplication: the host may have
-// its own, and the library creates one only when there is none (host layer).
+// its own, and the library creates one only when there is none (ui/Lifetime.h).
+// Made on first use; ui::shutdown frees it with the windows it owns, and the next use
+// makes a fresh one.
 #pragma once
 
 #include <QObject>
@@ -21,6 +23,8 @@ public:
     using ExceptionHandler = std::function<void(QObject* sender, const std::exception& error)>;
 
     static Application& instance();
+    // Frees the windows it owns and the object itself (ui::shutdown's part). Idempotent.
+    static void destroyInstance();
 
     // The handler of unhandled exceptions; the default shows the error text in an error
     // message box. Setting an empty handler restores the default.

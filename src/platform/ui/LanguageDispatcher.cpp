@@ -1,14 +1,24 @@
 // The language dispatcher and the library's shared instance.
 #include "ui/LanguageDispatcher.h"
 
+#include <utility>
+
 namespace ui {
 
 LanguageDispatcher::LanguageDispatcher(QObject* parent) : QObject(parent) {}
 
+namespace {
+
+LanguageDispatcher* g_shared = nullptr;
+
+} // namespace
+
 LanguageDispatcher& LanguageDispatcher::shared() {
-    static LanguageDispatcher* dispatcher = new LanguageDispatcher;   // lives until the process ends
-    return *dispatcher;
+    if (!g_shared) g_shared = new LanguageDispatcher;
+    return *g_shared;
 }
+
+void LanguageDispatcher::destroyShared() { delete std::exchange(g_shared, nullptr); }
 
 void LanguageDispatcher::setActiveLanguage(int language) {
     if (language == m_active) return;

@@ -16,7 +16,10 @@ public:
     explicit LanguageDispatcher(QObject* parent = nullptr);
 
     // The library's shared dispatcher (the data module exposes it under its own name).
+    // Made on first use in Portuguese; ui::shutdown frees it (components linked to it
+    // keep their texts) and the next use makes a fresh one.
     static LanguageDispatcher& shared();
+    static void destroyShared();
 
     int activeLanguage() const { return m_active; }
     // Any number is stored; languages outside 1 to 3 leave translated texts as they are.

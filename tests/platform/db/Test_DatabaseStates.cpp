@@ -188,7 +188,7 @@ TEST_F(DatabaseStates, PasswordValuesNeverReachAnError) {
                 EXPECT_FALSE(e.statement().contains(secret)) << e.statement().toStdString();
                 EXPECT_FALSE(QString(e.what()).contains(secret));
             }
-            EXPECT_TRUE(e.message().contains("********"));
+            EXPECT_TRUE(e.message().contains("***"));
             EXPECT_EQ(e.nativeCode(), 1979);
         }
     }

@@ -2,10 +2,13 @@
 // comments), the rewrites as SQLite text, and the translation cache.
 #include "DialectFixture.h"
 
+#include "db/Secrets.h"
+#include "db/oracle/Tokenizer.h"
 #include "db/oracle/Translator.h"
 
 using namespace dialecttest;
-using db::oracle::translate;
+using db::oracle::RoutineSet;
+using db::oracle::TranslationCache;
 using db::oracle::translateStatement;
 
 namespace {
@@ -54,32 +57,50 @@ INSTANTIATE_TEST_SUITE_P(Oracle, DialectRewrites, testing::ValuesIn(rewrites),
                          [](const testing::TestParamInfo<Rewrite>& info) { return std::string(info.param.name); });
 
 TEST(DialectTranslator, CacheReturnsTheSameTranslation) {
+    const RoutineSet routines;
+    TranslationCache cache(routines);
     const QString sql = "SELECT DECODE(:x, 0, 1, 2) R FROM DUAL";
-    const auto first = translate(sql);
-    const auto second = translate(sql);
+    const auto first = cache.translate(sql);
+    const auto second = cache.translate(sql);
     EXPECT_EQ(first.get(), second.get());
-    EXPECT_NE(translate(sql + " ").get(), first.get());
+    EXPECT_NE(cache.translate(sql + " ").get(), first.get());
 }
 
-TEST(DialectTranslator, RoutineRegisteredLaterChangesTheTranslation) {
+TEST(DialectTranslator, RoutineDeclaredLaterChangesTheTranslation) {
+    RoutineSet routines;
+    TranslationCache cache(routines);
     const QString sql = "SELECT TESTPKG.LATER_FN R FROM DUAL";
-    EXPECT_EQ(translate(sql)->sql, "SELECT TESTPKG.LATER_FN R FROM DUAL");
-    db::oracle::registerRoutine("testpkg.later_fn");
-    EXPECT_EQ(translate(sql)->sql, "SELECT TESTPKG__LATER_FN() R FROM DUAL");
+    EXPECT_EQ(cache.translate(sql)->sql, "SELECT TESTPKG.LATER_FN R FROM DUAL");
+    routines.add("testpkg.later_fn");
+    EXPECT_EQ(cache.translate(sql)->sql, "SELECT TESTPKG__LATER_FN() R FROM DUAL");
+}
+
+TEST(DialectTranslator, RoutinesOfOneSetAreUnknownToAnother) {
+    RoutineSet declared;
+    declared.add("VELSO.PKG_VELSO.GET_EMPRESA");
+    const QString sql = "SELECT VELSO.PKG_VELSO.GET_EMPRESA() R FROM DUAL";
+    EXPECT_EQ(translateStatement(sql, declared).sql, "SELECT VELSO__PKG_VELSO__GET_EMPRESA() R FROM DUAL");
+    try {
+        translateStatement(sql, RoutineSet());
+        FAIL() << "an undeclared routine was translated";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.nativeCode(), 904);
+    }
 }
 
 TEST(DialectTranslator, DateExpressionsAreNamed) {
-    const auto tr = translate("SELECT T.*, SYSDATE + 1 AMANHA, SYSDATE - TRUNC(SYSDATE) FRACAO FROM "
-                              "(SELECT TRUNC(SYSDATE) HOJE, (TRUNC(SYSDATE) - TRUNC(D)) DIAS FROM X) T");
-    EXPECT_TRUE(tr->dateColumns.contains("HOJE"));
-    EXPECT_TRUE(tr->dateColumns.contains("AMANHA"));
-    EXPECT_FALSE(tr->dateColumns.contains("FRACAO"));
-    EXPECT_FALSE(tr->dateColumns.contains("DIAS"));
+    const auto tr = translateStatement("SELECT T.*, SYSDATE + 1 AMANHA, SYSDATE - TRUNC(SYSDATE) FRACAO FROM "
+                                       "(SELECT TRUNC(SYSDATE) HOJE, (TRUNC(SYSDATE) - TRUNC(D)) DIAS FROM X) T");
+    EXPECT_TRUE(tr.dateColumns.contains("HOJE"));
+    EXPECT_TRUE(tr.dateColumns.contains("AMANHA"));
+    EXPECT_FALSE(tr.dateColumns.contains("FRACAO"));
+    EXPECT_FALSE(tr.dateColumns.contains("DIAS"));
 }
 
 TEST(DialectTranslator, BlocksBecomeSteps) {
-    db::oracle::registerRoutine("VELSO.PKG_VELSO.SET_EMPRESA");
-    const auto tr = translateStatement("BEGIN VELSO.PKG_VELSO.SET_EMPRESA(:empresa); delete t; COMMIT; END;");
+    RoutineSet routines;
+    routines.add("VELSO.PKG_VELSO.SET_EMPRESA");
+    const auto tr = translateStatement("BEGIN VELSO.PKG_VELSO.SET_EMPRESA(:empresa); delete t; COMMIT; END;", routines);
     ASSERT_EQ(tr.steps.size(), 3u);
     EXPECT_EQ(tr.steps[0].sql, "SELECT VELSO__PKG_VELSO__SET_EMPRESA(:EMPRESA) AS \"VELSO.PKG_VELSO.SET_EMPRESA(:EMPRESA)\"");
     EXPECT_EQ(tr.steps[1].sql, "DELETE FROM T");
@@ -87,10 +108,48 @@ TEST(DialectTranslator, BlocksBecomeSteps) {
 }
 
 TEST(DialectTranslator, SetRoleIsNeverCachedAndMasked) {
+    const RoutineSet routines;
+    TranslationCache cache(routines);
     const QString sql = "SET ROLE R IDENTIFIED BY \"Pw\"";
-    EXPECT_NE(translate(sql).get(), translate(sql).get());
-    EXPECT_EQ(translate(sql)->rolePassword, "Pw");
-    EXPECT_EQ(db::oracle::maskSecrets(sql), "SET ROLE R IDENTIFIED BY ***");
+    EXPECT_NE(cache.translate(sql).get(), cache.translate(sql).get());
+    EXPECT_EQ(cache.translate(sql)->rolePassword, "Pw");
+    EXPECT_EQ(db::maskSecrets(sql), "SET ROLE R IDENTIFIED BY ***");
+}
+
+TEST(DialectTranslator, OneMaskForStatementsAndKnownPasswords) {
+    EXPECT_EQ(db::maskSecrets("ORA-01017: 'tiger' refused for scott/tiger", {"tiger"}),
+              "ORA-01017: '***' refused for scott/***");
+    EXPECT_EQ(db::maskSecrets("ALTER USER ana IDENTIFIED BY tiger", {"ana2"}), "ALTER USER ana IDENTIFIED BY ***");
+    EXPECT_EQ(db::maskSecrets("tigerish tiger", {"tiger"}), "tigerish ***");
+    const db::Error e = db::maskSecrets(db::Error("ORA-01979: tiger", 1979, "SET ROLE R IDENTIFIED BY tiger", 1, "tiger?"),
+                                        {"tiger"});
+    EXPECT_EQ(e.message(), "ORA-01979: ***");
+    EXPECT_EQ(e.statement(), "SET ROLE R IDENTIFIED BY ***");
+    EXPECT_EQ(e.driverMessage(), "***?");
+    EXPECT_EQ(e.driverCode(), 1);
+}
+
+// The one tokenizer in the modes its other readers use: comments kept (the script splitter,
+// statements edited at their marker comments) and an unclosed quote read to the end (text
+// still being edited), where the translator refuses it.
+TEST(DialectTokenizer, KeepsCommentsAndReadsAnUnclosedQuoteWhenAsked) {
+    using db::oracle::TokenKind;
+    const QString sql = "select /* Clausula WHERE */ :x -- fim\n from t where a = 'b";
+    const auto kept = db::oracle::tokenize(sql, {.keepComments = true, .tolerant = true});
+    QStringList comments;
+    for (const auto& t : kept)
+        if (t.kind == TokenKind::Comment) comments << sql.mid(t.pos, t.length);
+    EXPECT_EQ(comments, QStringList({"/* Clausula WHERE */", "-- fim"}));
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(int(kept.back().kind), int(TokenKind::String));
+    EXPECT_TRUE(kept.back().unterminated);
+    EXPECT_EQ(kept.back().text, "b");
+    try {
+        db::oracle::tokenize(sql);
+        FAIL() << "an unclosed quote was read";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.nativeCode(), 1756);
+    }
 }
 
 } // namespace

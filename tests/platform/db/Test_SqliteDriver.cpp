@@ -95,6 +95,32 @@ TEST_F(SqliteDriver, RefusedLoginNeverShowsThePassword) {
     }
 }
 
+TEST_F(SqliteDriver, PackageRoutinesBelongToTheConnectionThatRegisteredThem) {
+    const QString call = "SELECT VELSO.PKG_VELSO.GET_EMPRESA FROM DUAL";
+    run("BEGIN VELSO.PKG_VELSO.SET_EMPRESA(5); END;");
+    db::sqlite::setExtension(nullptr);
+    auto bare = db::sqlite::openFolder(folder());
+    try {
+        bare->execute(call, {});
+        FAIL() << "a routine of another connection was called";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.nativeCode(), 904);
+    }
+    EXPECT_EQ(scalar(call), QVariant(5.0));
+}
+
+TEST_F(SqliteDriver, LibraryDriverHidesTheHostsUntilForgotten) {
+    struct Refusing : db::Driver {
+        std::unique_ptr<db::Connection> connect(const db::ParamLookup&) override {
+            throw db::Error("ORA-12541: TNS:no listener", 12541);
+        }
+    };
+    db::registerDriver("ORACLE", [] { return std::unique_ptr<db::Driver>(new Refusing); }, db::Owner::Library);
+    EXPECT_THROW(db::createDriver("oracle")->connect(lookup({{"SERVER NAME", folder()}})), db::Error);
+    db::forgetDrivers(db::Owner::Library);
+    EXPECT_EQ(db::createDriver("ORACLE")->connect(lookup({{"SERVER NAME", folder()}}))->userName(), "VELSO");
+}
+
 TEST_F(SqliteDriver, DdlThroughTheDialect) {
     run("CREATE TABLE velso.registro (id NUMBER, quando DATE DEFAULT SYSDATE, quem VARCHAR2(30) DEFAULT USER)");
     run("INSERT INTO velso.registro (id) VALUES (1)");

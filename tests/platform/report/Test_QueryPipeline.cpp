@@ -56,9 +56,9 @@ TEST(QueryPipeline, ReportWalksTheQueryRows) {
     EXPECT_EQ(sums, QStringList({"1.200", "7", "1.207"}));
     EXPECT_TRUE(query.eof());
 
-    // A field the query does not have is the data access layer's error.
+    // A field the query does not have is the pipelines' one error, as over a table.
     r.detail().add<DataField>("fldFalta", QRectF(0, 0, 10, 3), "NAO_EXISTE");
-    EXPECT_THROW(r.generate(), db::Error);
+    EXPECT_THROW(r.generate(), std::out_of_range);
 }
 
 } // namespace

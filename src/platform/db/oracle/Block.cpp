@@ -2,7 +2,6 @@
 #include "db/oracle/Block.h"
 
 #include "db/Error.h"
-#include "db/oracle/RoutineRegistry.h"
 #include "db/oracle/Routines.h"
 
 namespace db::oracle {
@@ -37,7 +36,7 @@ std::vector<std::vector<Token>> bodyStatements(const std::vector<Token>& t) {
     return out;
 }
 
-Step routineCall(std::vector<Token> tokens, Translation& scratch) {
+Step routineCall(std::vector<Token> tokens, Translation& scratch, const RoutineSet& routines) {
     // name(.name)* [( args )]  ->  SELECT fn(args)
     size_t i = 1;
     QString name = tokens[0].text.toUpper();
@@ -46,17 +45,17 @@ Step routineCall(std::vector<Token> tokens, Translation& scratch) {
         i += 2;
     }
     if (i < tokens.size() && !tokens[i].isOp("(")) unexpected(tokens[i]);
-    if (!isRoutine(name))
+    if (!routines.contains(name))
         plsError(tokens[0], QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(name));
     Token select;
     select.kind = TokenKind::Word;
     select.text = QStringLiteral("SELECT");
     tokens.insert(tokens.begin(), select);
     tokens[1].spaceBefore = true;
-    return Step{StepKind::Sql, translateSql(std::move(tokens), scratch)};
+    return Step{StepKind::Sql, translateSql(std::move(tokens), scratch, routines)};
 }
 
-Step statementStep(std::vector<Token> s, Translation& scratch) {
+Step statementStep(std::vector<Token> s, Translation& scratch, const RoutineSet& routines) {
     const Token& first = s[0];
     const bool alone = s.size() == 1 || (s.size() == 2 && s[1].isWord("WORK"));
     if (first.isWord("NULL") && s.size() == 1) return Step{StepKind::Nothing, {}};
@@ -64,14 +63,14 @@ Step statementStep(std::vector<Token> s, Translation& scratch) {
     if (first.isWord("ROLLBACK") && alone) return Step{StepKind::Rollback, {}};
     static const char* const dml[] = {"INSERT", "UPDATE", "DELETE", "MERGE", "WITH", "SELECT"};
     for (const char* w : dml)
-        if (first.isWord(w)) return Step{StepKind::Sql, translateSql(std::move(s), scratch)};
-    if (first.kind == TokenKind::Word) return routineCall(std::move(s), scratch);
+        if (first.isWord(w)) return Step{StepKind::Sql, translateSql(std::move(s), scratch, routines)};
+    if (first.kind == TokenKind::Word) return routineCall(std::move(s), scratch, routines);
     unexpected(first);
 }
 
 } // namespace
 
-std::vector<Step> translateBlock(const std::vector<Token>& tokens) {
+std::vector<Step> translateBlock(const std::vector<Token>& tokens, const RoutineSet& routines) {
     std::vector<Step> steps;
     Translation scratch;
     for (std::vector<Token>& s : bodyStatements(tokens)) {
@@ -80,7 +79,7 @@ std::vector<Step> translateBlock(const std::vector<Token>& tokens) {
         if (s.empty() || (s[0].isWord("END") && s.size() <= 2)) continue;
         if (s[0].isWord("EXCEPTION") || s[0].isWord("IF") || s[0].isWord("FOR") || s[0].isWord("LOOP"))
             plsError(s[0], QStringLiteral("PLS-00103: \"%1\" is not supported in this block").arg(s[0].text.toUpper()));
-        steps.push_back(statementStep(std::move(s), scratch));
+        steps.push_back(statementStep(std::move(s), scratch, routines));
     }
     return steps;
 }

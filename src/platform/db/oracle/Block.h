@@ -11,9 +11,9 @@
 namespace db::oracle {
 
 // Throws db::Error ORA-06550 for what a block of this dialect cannot hold.
-std::vector<Step> translateBlock(const std::vector<Token>& tokens);
+std::vector<Step> translateBlock(const std::vector<Token>& tokens, const RoutineSet& routines);
 
 // SQL translation of one statement's tokens (Translator.cpp).
-QString translateSql(std::vector<Token> tokens, Translation& tr);
+QString translateSql(std::vector<Token> tokens, Translation& tr, const RoutineSet& routines);
 
 } // namespace db::oracle

@@ -3,7 +3,6 @@
 
 #include "db/Error.h"
 #include "db/oracle/Concat.h"
-#include "db/oracle/RoutineRegistry.h"
 #include "db/oracle/Routines.h"
 #include "db/oracle/Translator.h"
 
@@ -69,12 +68,12 @@ bool namesTable(const Nodes& level, size_t i) {
 
 // A dotted chain naming a registered routine becomes a call of its SQLite function.
 // Returns true when the chain at i was handled (rewritten or left as a column reference).
-bool rewriteRoutineChain(Nodes& level, size_t i) {
+bool rewriteRoutineChain(Nodes& level, size_t i, const RoutineSet* routines) {
     const size_t parts = chainLength(level, i);
     if (parts < 2) return false;
     for (size_t n = std::min<size_t>(parts, 3); n >= 2; --n) {
         const QString name = chainName(level, i, n);
-        if (!isRoutine(name)) continue;
+        if (!routines || !routines->contains(name)) continue;
         const bool space = level[i].tok.spaceBefore;
         level.erase(level.begin() + qsizetype(i + 1), level.begin() + qsizetype(i + 2 * n - 1));
         level[i] = makeWord(routineFunctionName(name), space);
@@ -108,7 +107,7 @@ void rewriteNode(Nodes& level, size_t& i, const RewriteOptions& o) {
         return;
     case TokenKind::Word: {
         if (precededByDot(level, i)) return;
-        if (rewriteRoutineChain(level, i)) return;
+        if (rewriteRoutineChain(level, i, o.routines)) return;
         const auto it = wordRewrites().constFind(n.tok.text.toUpper());
         if (it != wordRewrites().cend()) it.value()(level, i, o);
         return;

@@ -7,12 +7,14 @@
 //   a || b || c          -> ORA_CONCAT(a, b, c) (NULL as empty text, numbers as Oracle writes them)
 #pragma once
 
+#include "db/oracle/Routines.h"
 #include "db/oracle/SyntaxTree.h"
 
 namespace db::oracle {
 
 struct RewriteOptions {
     bool clockAsBinds = true;     // false inside DDL, where binds are not allowed
+    const RoutineSet* routines = nullptr;   // the connection's routines; none when null
 };
 
 void rewriteLevel(Nodes& level, const RewriteOptions& options);

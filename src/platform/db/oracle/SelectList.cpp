@@ -1,7 +1,6 @@
 // Select-list analysis: see SelectList.h.
 #include "db/oracle/SelectList.h"
 
-#include "db/oracle/RoutineRegistry.h"
 #include "db/oracle/Rewrites.h"
 
 namespace db::oracle {
@@ -22,11 +21,11 @@ bool isPseudoColumn(const Node& n) {
 }
 
 // A column reference: name(.name)* that is not a routine or a pseudo-column.
-bool isColumnReference(const Nodes& l, size_t from, size_t to) {
+bool isColumnReference(const Nodes& l, size_t from, size_t to, const RoutineSet& routines) {
     const size_t parts = chainLength(l, from);
     if (parts == 0 || from + 2 * parts - 1 != to) return false;
     if (parts == 1 && isPseudoColumn(l[from])) return false;
-    return parts == 1 || !isRoutine(chainName(l, from, parts));
+    return parts == 1 || !routines.contains(chainName(l, from, parts));
 }
 
 bool isStar(const Nodes& l, size_t from, size_t to) { return to > from && l[to - 1].isOp("*") && (to - from == 1 || l[to - 2].isOp(".")); }
@@ -42,7 +41,7 @@ size_t aliasIndex(const Nodes& l, size_t from, size_t to) {
     return to - 1;
 }
 
-void analyseItem(Nodes& l, size_t from, size_t& to, Translation& out) {
+void analyseItem(Nodes& l, size_t from, size_t& to, Translation& out, const RoutineSet& routines) {
     if (from >= to || isStar(l, from, to)) return;
     const size_t alias = aliasIndex(l, from, to);
     size_t exprEnd = alias;
@@ -52,7 +51,7 @@ void analyseItem(Nodes& l, size_t from, size_t& to, Translation& out) {
         const Node& a = l[alias];
         name = a.is(TokenKind::QuotedIdent) ? a.tok.text : a.tok.text.toUpper();
         if (a.is(TokenKind::QuotedIdent)) out.keptNames.insert(name);
-    } else if (isColumnReference(l, from, to)) {
+    } else if (isColumnReference(l, from, to, routines)) {
         const Node& last = l[to - 1];
         name = last.is(TokenKind::QuotedIdent) ? last.tok.text : last.tok.text.toUpper();
         if (last.is(TokenKind::QuotedIdent)) out.keptNames.insert(name);
@@ -65,7 +64,7 @@ void analyseItem(Nodes& l, size_t from, size_t& to, Translation& out) {
     if (isDateExpression(l, from, exprEnd)) out.dateColumns.insert(name);
 }
 
-void analyseList(Nodes& l, size_t from, size_t to, Translation& out) {
+void analyseList(Nodes& l, size_t from, size_t to, Translation& out, const RoutineSet& routines) {
     // items right to left, so that inserting an alias leaves the earlier positions valid
     std::vector<std::pair<size_t, size_t>> items;
     size_t start = from;
@@ -77,7 +76,7 @@ void analyseList(Nodes& l, size_t from, size_t to, Translation& out) {
     }
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         size_t end = it->second;
-        analyseItem(l, it->first, end, out);
+        analyseItem(l, it->first, end, out, routines);
     }
 }
 
@@ -124,10 +123,10 @@ bool isDateExpression(const Nodes& l, size_t from, size_t to) {
     return dateTerms == 1 && dateAdded;
 }
 
-void analyseSelectLists(Nodes& l, Translation& out) {
+void analyseSelectLists(Nodes& l, Translation& out, const RoutineSet& routines) {
     for (size_t i = 0; i < l.size(); ++i) {
         if (l[i].isGroup()) {
-            analyseSelectLists(l[i].kids, out);
+            analyseSelectLists(l[i].kids, out, routines);
             continue;
         }
         if (!l[i].isWord("SELECT")) continue;
@@ -136,7 +135,7 @@ void analyseSelectLists(Nodes& l, Translation& out) {
             ++from;
         size_t to = from;
         while (to < l.size() && !endsSelectList(l[to])) ++to;
-        analyseList(l, from, to, out);
+        analyseList(l, from, to, out, routines);
         i = from - 1;     // the loop goes on through the items' groups
     }
 }

@@ -9,7 +9,7 @@
 
 namespace db::oracle {
 
-void analyseSelectLists(Nodes& level, Translation& out);
+void analyseSelectLists(Nodes& level, Translation& out, const RoutineSet& routines);
 
 // True for an expression whose value is a date: SYSDATE, TRUNC(date), date +/- number.
 bool isDateExpression(const Nodes& nodes, size_t from, size_t to);

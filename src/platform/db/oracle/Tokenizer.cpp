@@ -3,6 +3,8 @@
 
 #include "db/Error.h"
 
+#include <utility>
+
 namespace db::oracle {
 
 namespace {
@@ -12,12 +14,15 @@ bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'
 
 class Scanner {
 public:
-    explicit Scanner(const QString& text) : m_text(text), m_n(int(text.size())) {}
+    Scanner(const QString& text, TokenizeOptions options) : m_text(text), m_n(int(text.size())), m_options(options) {}
 
     std::vector<Token> run() {
         while (m_i < m_n) {
-            if (skipBlankOrComment()) { m_space = true; continue; }
-            scanToken();
+            const int start = m_i;
+            if (skipBlank()) { m_space = true; continue; }
+            if (!skipComment()) { scanToken(); continue; }
+            if (m_options.keepComments) push(TokenKind::Comment, m_text.mid(start, m_i - start), start);
+            else m_space = true;
         }
         return std::move(m_out);
     }
@@ -25,9 +30,14 @@ public:
 private:
     QChar at(int i) const { return i < m_n ? m_text[i] : QChar(); }
 
-    bool skipBlankOrComment() {
+    bool skipBlank() {
+        if (!m_text[m_i].isSpace()) return false;
+        ++m_i;
+        return true;
+    }
+
+    bool skipComment() {
         const QChar c = m_text[m_i];
-        if (c.isSpace()) { ++m_i; return true; }
         if (c == u'-' && at(m_i + 1) == u'-') {
             while (m_i < m_n && m_text[m_i] != u'\n') ++m_i;
             return true;
@@ -35,6 +45,7 @@ private:
         if (c == u'/' && at(m_i + 1) == u'*') {
             const int end = int(m_text.indexOf(QLatin1String("*/"), m_i + 2));
             m_i = end < 0 ? m_n : end + 2;
+            m_unterminated = end < 0;
             return true;
         }
         return false;
@@ -45,7 +56,9 @@ private:
         t.kind = kind;
         t.text = std::move(text);
         t.pos = start;
+        t.length = m_i - start;
         t.spaceBefore = m_space;
+        t.unterminated = std::exchange(m_unterminated, false);
         m_space = false;
         m_out.push_back(std::move(t));
     }
@@ -55,7 +68,11 @@ private:
         QString content;
         ++m_i;
         for (;;) {
-            if (m_i >= m_n) throw Error(QString::fromLatin1(unterminated), code);
+            if (m_i >= m_n) {
+                if (!m_options.tolerant) throw Error(QString::fromLatin1(unterminated), code);
+                m_unterminated = true;
+                break;
+            }
             const QChar c = m_text[m_i++];
             if (c != quote) { content += c; continue; }
             if (at(m_i) == quote) { content += quote; ++m_i; continue; }
@@ -121,8 +138,10 @@ private:
 
     const QString& m_text;
     const int m_n;
+    const TokenizeOptions m_options;
     int m_i = 0;
     bool m_space = false;
+    bool m_unterminated = false;   // of the token being scanned
     std::vector<Token> m_out;
 };
 
@@ -132,7 +151,7 @@ bool Token::isWord(const char* upper) const {
     return kind == TokenKind::Word && text.compare(QLatin1String(upper), Qt::CaseInsensitive) == 0;
 }
 
-std::vector<Token> tokenize(const QString& text) { return Scanner(text).run(); }
+std::vector<Token> tokenize(const QString& text, TokenizeOptions options) { return Scanner(text, options).run(); }
 
 QString tokenSql(const Token& t) {
     switch (t.kind) {

@@ -47,24 +47,25 @@ Translation setRole(const std::vector<Token>& t) {
 
 } // namespace
 
-QString translateSql(std::vector<Token> tokens, Translation& tr) {
+QString translateSql(std::vector<Token> tokens, Translation& tr, const RoutineSet& routines) {
     while (!tokens.empty() && (tokens.back().isOp(";") || tokens.back().isOp("/"))) tokens.pop_back();
     RewriteOptions options;
     options.clockAsBinds = !isDdl(tokens);
+    options.routines = &routines;
     Nodes tree = buildTree(tokens);
-    analyseSelectLists(tree, tr);
+    analyseSelectLists(tree, tr, routines);
     rewriteLevel(tree, options);
     addDeleteFrom(tree);
     return emitSql(tree);
 }
 
-Translation translateStatement(const QString& oracleText) {
+Translation translateStatement(const QString& oracleText, const RoutineSet& routines) {
     std::vector<Token> t = tokenize(oracleText);
     Translation tr;
     if (t.empty()) return tr;
     if (t[0].isWord("BEGIN") || t[0].isWord("DECLARE")) {
         tr.kind = Translation::Kind::Block;
-        tr.steps = translateBlock(t);
+        tr.steps = translateBlock(t, routines);
         return tr;
     }
     if (t[0].isWord("SET") && t.size() > 1 && t[1].isWord("ROLE")) return setRole(t);
@@ -78,7 +79,7 @@ Translation translateStatement(const QString& oracleText) {
         t[1].text = QStringLiteral("FROM");
     }
     tr.kind = Translation::Kind::Sql;
-    tr.sql = translateSql(std::move(t), tr);
+    tr.sql = translateSql(std::move(t), tr, routines);
     return tr;
 }
 

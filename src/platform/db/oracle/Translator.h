@@ -4,6 +4,9 @@
 // (quoted names kept as written, names of date expressions typed DateTime).
 #pragma once
 
+#include "db/oracle/Routines.h"
+
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <memory>
@@ -34,14 +37,22 @@ struct Translation {
     QSet<QString> keptNames;        // result names to keep as written (quoted, generated)
 };
 
-// Translates without the cache. Throws db::Error with an Oracle text (no statement set).
-Translation translateStatement(const QString& oracleText);
+// Translates without a cache; calls of the routines in `routines` become calls of their
+// functions. Throws db::Error with an Oracle text (no statement set).
+Translation translateStatement(const QString& oracleText, const RoutineSet& routines = {});
 
-// Translates through the process-wide cache keyed by the statement text. Statements that
-// carry a password (SET ROLE ... IDENTIFIED BY) are never cached.
-std::shared_ptr<const Translation> translate(const QString& oracleText);
+// The translations of one connection, keyed by the statement text, made with that
+// connection's routines; a routine declared later drops what was made before it.
+// Statements that carry a password (SET ROLE ... IDENTIFIED BY) are never kept.
+class TranslationCache {
+public:
+    explicit TranslationCache(const RoutineSet& routines) : m_routines(routines) {}
+    std::shared_ptr<const Translation> translate(const QString& oracleText);
 
-// The statement text with whatever follows IDENTIFIED BY replaced by ***.
-QString maskSecrets(const QString& text);
+private:
+    const RoutineSet& m_routines;
+    QHash<QString, std::shared_ptr<const Translation>> m_entries;
+    quint64 m_generation = 0;
+};
 
 } // namespace db::oracle

@@ -1,7 +1,9 @@
 // Turns a SQLite failure into db::Error with an Oracle-style text and native code, so
 // that the database's message translation can work on it: "no such table" becomes
 // "ORA-00942: table or view does not exist (no such table: X)". A function error that
-// already reads "ORA-nnnnn: ..." keeps its text and code.
+// already reads "ORA-nnnnn: ..." keeps its text and code. Every error also keeps SQLite's
+// extended result code and its message as the driver's own (db::Error::driverCode and
+// driverMessage); constraint failures are told apart by those codes.
 #pragma once
 
 #include "db/Error.h"

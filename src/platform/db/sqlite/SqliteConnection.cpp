@@ -9,6 +9,7 @@
 #include "db/sqlite/SqliteDriver.h"
 #include "db/sqlite/SqliteExtension.h"
 
+#include "db/Secrets.h"
 #include "db/oracle/Functions.h"
 
 #include <QDir>
@@ -103,6 +104,7 @@ SqliteConnection::SqliteConnection(sqlite3* db, const QString& folder)
 
 SqliteConnection::~SqliteConnection() {
     m_statements.clear();
+    if (m_extension) m_extension->connectionClosing(m_db);
     sqlite3_close_v2(m_db);
 }
 
@@ -120,7 +122,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& folder) 
     attachSchemas(db, c->m_folder);
     createDual(db);
     oracle::registerDialectFunctions(db, &c->m_session);
-    if (const auto ext = extension()) ext->connectionOpened(db, c->m_folder);
+    c->m_extension = db::sqlite::extension();
+    if (c->m_extension) c->m_extension->connectionOpened(db, c->m_folder, c->m_routines);
     return c;
 }
 
@@ -130,17 +133,16 @@ void SqliteConnection::setUser(const QString& user) {
 }
 
 void SqliteConnection::login(const QString& user, const QString& password) {
-    const auto ext = extension();
-    if (!ext) throw Error(QStringLiteral("ORA-01017: invalid username/password; logon denied"), 1017);
-    setUser(ext->login(m_db, user, password));
+    if (!m_extension) throw Error(QStringLiteral("ORA-01017: invalid username/password; logon denied"), 1017);
+    setUser(m_extension->login(m_db, user, password));
 }
 
 ResultSet SqliteConnection::execute(const QString& statement, const std::vector<BoundParam>& params) {
     std::shared_ptr<const oracle::Translation> tr;
     try {
-        tr = oracle::translate(statement);
+        tr = m_translations.translate(statement);
     } catch (const Error& e) {
-        throw Error(e.message(), e.nativeCode(), oracle::maskSecrets(statement));
+        throw Error(e.message(), e.nativeCode(), maskSecrets(statement));
     }
     ClockStamp stamp(m_session);
     return run(*tr, statement, params);
@@ -164,12 +166,12 @@ ResultSet SqliteConnection::runSql(const QString& sql, const oracle::Translation
     int rc = SQLITE_OK;
     bool trailing = false;
     sqlite3_stmt* stmt = m_statements.take(sql, rc, trailing);
-    if (!stmt) throw oracleError(m_db, rc, oracle::maskSecrets(statement));
+    if (!stmt) throw oracleError(m_db, rc, maskSecrets(statement));
     struct GiveBack {
         StatementCache& cache; const QString& sql; sqlite3_stmt* stmt;
         ~GiveBack() { cache.giveBack(sql, stmt); }
     } giveBack{m_statements, sql, stmt};
-    if (trailing) throw Error(QStringLiteral("ORA-00933: SQL command not properly ended"), 933, oracle::maskSecrets(statement));
+    if (trailing) throw Error(QStringLiteral("ORA-00933: SQL command not properly ended"), 933, maskSecrets(statement));
 
     Binder(params, m_session).bind(stmt);
     ResultSet result;
@@ -181,7 +183,7 @@ ResultSet SqliteConnection::runSql(const QString& sql, const oracle::Translation
         result.rows.emplace_back();
         reader.readRow(result.rows.back());
     }
-    if (rc != SQLITE_DONE) throw oracleError(m_db, rc, oracle::maskSecrets(statement), sql);
+    if (rc != SQLITE_DONE) throw oracleError(m_db, rc, maskSecrets(statement), sql);
     if (hasColumns) result.columns = reader.finishColumns();
     else result.rowsAffected = sqlite3_total_changes64(m_db) - changesBefore;
     return result;
@@ -189,7 +191,7 @@ ResultSet SqliteConnection::runSql(const QString& sql, const oracle::Translation
 
 void SqliteConnection::exec(const char* sql, const QString& statement) {
     const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) throw oracleError(m_db, rc, oracle::maskSecrets(statement));
+    if (rc != SQLITE_OK) throw oracleError(m_db, rc, maskSecrets(statement));
 }
 
 void SqliteConnection::endTransaction(const char* command, const QString& statement) {
@@ -225,15 +227,13 @@ ResultSet SqliteConnection::runBlock(const oracle::Translation& tr, const std::v
 }
 
 void SqliteConnection::setRole(const oracle::Translation& tr, const QString& statement) {
-    const auto ext = extension();
-    const QString masked = oracle::maskSecrets(statement);
-    if (!ext) throw Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(tr.role), 1919, masked);
+    const QString masked = maskSecrets(statement);
+    if (!m_extension) throw Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(tr.role), 1919, masked);
     try {
-        ext->enableRole(m_db, m_user, tr.role, tr.rolePassword);
+        m_extension->enableRole(m_db, m_user, tr.role, tr.rolePassword);
     } catch (const Error& e) {
-        QString message = e.message();
-        if (!tr.rolePassword.isEmpty()) message.replace(tr.rolePassword, QStringLiteral("***"));
-        throw Error(message, e.nativeCode(), masked);
+        const Error clean = maskSecrets(e, {tr.rolePassword});
+        throw Error(clean.message(), clean.nativeCode(), masked, clean.driverCode(), clean.driverMessage());
     }
 }
 

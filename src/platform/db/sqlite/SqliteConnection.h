@@ -1,10 +1,13 @@
 // One session of the embedded driver: a SQLite handle with the schema files attached,
 // running statements of the Oracle dialect (translated and cached) with named binds.
+// The package routines, the translations made with them and the extension that
+// registered them belong to the connection and end with it.
 #pragma once
 
 #include "db/Driver.h"
 #include "db/oracle/Functions.h"
 #include "db/oracle/Translator.h"
+#include "db/sqlite/SqliteExtension.h"
 #include "db/sqlite/StatementCache.h"
 
 #include <sqlite3.h>
@@ -24,6 +27,7 @@ public:
     ResultSet execute(const QString& statement, const std::vector<BoundParam>& params) override;
     QString userName() const override { return m_user; }
     sqlite3* handle() const { return m_db; }
+    const std::shared_ptr<SqliteExtension>& extension() const { return m_extension; }
 
 private:
     SqliteConnection(sqlite3* db, const QString& folder);
@@ -41,6 +45,9 @@ private:
     QString m_folder;
     QString m_user;
     oracle::SessionState m_session;
+    std::shared_ptr<SqliteExtension> m_extension;
+    oracle::RoutineSet m_routines;
+    oracle::TranslationCache m_translations{m_routines};
     StatementCache m_statements;
 };
 

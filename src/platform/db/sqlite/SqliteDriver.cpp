@@ -23,4 +23,9 @@ sqlite3* nativeHandle(Connection& connection) {
     return c ? c->handle() : nullptr;
 }
 
+std::shared_ptr<SqliteExtension> extensionOf(Connection& connection) {
+    auto* c = dynamic_cast<SqliteConnection*>(&connection);
+    return c ? c->extension() : nullptr;
+}
+
 } // namespace db::sqlite

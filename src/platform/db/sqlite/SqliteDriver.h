@@ -14,6 +14,10 @@
 struct sqlite3;
 
 namespace db::sqlite {
+class SqliteExtension;
+}
+
+namespace db::sqlite {
 
 class SqliteDriver : public db::Driver {
 public:
@@ -31,6 +35,10 @@ std::unique_ptr<Connection> openFolder(const QString& folder, const QString& use
 
 // The SQLite handle of a connection of this driver; null for any other connection.
 sqlite3* nativeHandle(Connection& connection);
+
+// The extension a connection of this driver opened with; null for any other connection
+// or when none was installed.
+std::shared_ptr<SqliteExtension> extensionOf(Connection& connection);
 
 // The user an owner connection reports.
 inline constexpr const char* ownerUser = "VELSO";

@@ -1,31 +1,69 @@
 // Process-wide settings of the embedded driver: the installed ERP extension and the
-// server clock's offset (see SqliteExtension.h).
+// server clock's offset, each as the host's value with the library's over it (see
+// SqliteExtension.h).
 #include "db/sqlite/SqliteExtension.h"
 
 #include <QMutex>
-#include <atomic>
+#include <optional>
 
 namespace db::sqlite {
 
 namespace {
 
-QMutex& extensionMutex() { static QMutex m; return m; }
-std::shared_ptr<SqliteExtension>& installed() { static std::shared_ptr<SqliteExtension> e; return e; }
-std::atomic<double> g_clockOffset{0.0};
+// A setting whose library value, while there is one, hides the host's.
+template <typename T>
+struct Layered {
+    T host{};
+    std::optional<T> library;
+
+    void set(T value, Owner owner) {
+        if (owner == Owner::Library) library = std::move(value);
+        else host = std::move(value);
+    }
+    const T& get() const { return library ? *library : host; }
+    void reset(Owner owner) {
+        if (owner == Owner::Library) library.reset();
+        else host = T{};
+    }
+};
+
+struct Settings {
+    QMutex mutex;
+    Layered<std::shared_ptr<SqliteExtension>> extension;
+    Layered<double> clockOffset;
+};
+
+Settings& settings() {
+    static Settings s;
+    return s;
+}
 
 } // namespace
 
-void setExtension(std::shared_ptr<SqliteExtension> extension) {
-    QMutexLocker lock(&extensionMutex());
-    installed() = std::move(extension);
+void setExtension(std::shared_ptr<SqliteExtension> extension, Owner owner) {
+    QMutexLocker lock(&settings().mutex);
+    settings().extension.set(std::move(extension), owner);
 }
 
 std::shared_ptr<SqliteExtension> extension() {
-    QMutexLocker lock(&extensionMutex());
-    return installed();
+    QMutexLocker lock(&settings().mutex);
+    return settings().extension.get();
 }
 
-void setClockOffsetDays(double days) { g_clockOffset.store(days); }
-double clockOffsetDays() { return g_clockOffset.load(); }
+void setClockOffsetDays(double days, Owner owner) {
+    QMutexLocker lock(&settings().mutex);
+    settings().clockOffset.set(days, owner);
+}
+
+double clockOffsetDays() {
+    QMutexLocker lock(&settings().mutex);
+    return settings().clockOffset.get();
+}
+
+void resetSettings(Owner owner) {
+    QMutexLocker lock(&settings().mutex);
+    settings().extension.reset(owner);
+    settings().clockOffset.reset(owner);
+}
 
 } // namespace db::sqlite

@@ -1,0 +1,25 @@
+// The data access layer's shutdown: see Shutdown.h.
+#include "db/Shutdown.h"
+
+#include "db/Database.h"
+#include "db/Session.h"
+#include "db/sqlite/SqliteExtension.h"
+
+namespace db {
+
+void shutdown() noexcept {
+    Session& session = Session::instance();
+    for (Database* database : session.databases()) {
+        if (database->owner() != Owner::Library) continue;
+        try {
+            database->close();
+        } catch (...) {
+            // A query's close handler failing does not keep the database open.
+        }
+        session.unregisterDatabase(database);
+    }
+    forgetDrivers(Owner::Library);
+    sqlite::resetSettings(Owner::Library);
+}
+
+} // namespace db

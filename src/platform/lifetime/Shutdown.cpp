@@ -1,0 +1,16 @@
+// The platform's shutdown in layer order: see Shutdown.h.
+#include "lifetime/Shutdown.h"
+
+#include "db/Shutdown.h"
+#include "report/Shutdown.h"
+#include "ui/Lifetime.h"
+
+namespace lifetime {
+
+void shutdown() {
+    report::shutdown();
+    ui::shutdown();
+    db::shutdown();
+}
+
+} // namespace lifetime
