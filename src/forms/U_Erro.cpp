@@ -129,8 +129,8 @@ void TF_Erro::ProcessarContabilizacao() {
     executar(kSqlGravaInconsistencia);
     std::exception_ptr falha;
     try {
-        if (!CriarListagem) throw std::runtime_error("TF_Erro: no accounting inconsistencies window installed");
-        std::unique_ptr<ListagemInconsistencias> listagem = CriarListagem();
+        std::unique_ptr<ListagemInconsistencias> listagem = CriarListagem ? CriarListagem() : nullptr;
+        if (!listagem) throw std::runtime_error("TF_Erro: no accounting inconsistencies window installed");
         listagem->ReabrirListagem();
         if (!listagem->ListagemVazia()) listagem->Janela().ShowModal();
     } catch (...) {

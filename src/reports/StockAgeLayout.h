@@ -9,7 +9,8 @@
 // box, the product echo), asked for before every page header.
 //
 // The subtotal and grand-total averages come from a row of the line (of the report) that
-// carries one, so a last row whose own total weight is 0 or below does not blank them.
+// carries one, so a last row whose own total weight is 0 or below does not blank them
+// (see StockAgeRows.h).
 #pragma once
 
 #include "report/Report.h"
@@ -24,6 +25,8 @@
 namespace db { class Query; }
 
 namespace reports {
+
+class StockAgeRows;
 
 // What the stock age window shows when a page header is printed.
 struct CabecalhoIdadeEstoque {
@@ -67,11 +70,10 @@ public:
     void ppHeaderBand1BeforePrint();
 
 private:
-    class Rows;
     StockAgeLayout(std::unique_ptr<report::DataPipeline> adaptador, report::DataPipeline* linhas,
                    ConfiguracaoIdadeEstoque configuracao);
     std::unique_ptr<report::DataPipeline> m_source;   // owned adapter of a query, if any
-    std::unique_ptr<Rows> m_rows;
+    std::unique_ptr<StockAgeRows> m_rows;
     std::unique_ptr<report::Report> m_report;
     FonteCabecalho m_cabecalho;
     FonteLogotipo m_logotipo;

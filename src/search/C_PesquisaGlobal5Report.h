@@ -12,6 +12,7 @@
 #include "search/SearchDialog.h"
 
 #include <QCheckBox>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVariant>
 #include <optional>
@@ -68,25 +69,28 @@ public:
     void b_DesmarcarTodosClick(QObject* Sender);
     void b_InverterSelecaoClick(QObject* Sender);
     void cxGrid1DBTableView1DblClick(QObject* Sender);
+    // The colours of a cell: the focused row white on RGB(10, 36, 106); other rows black
+    // when their flag reads "1", else red while the flag filter is shown.
+    void cxGrid1DBTableView1CustomDrawCell(QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 protected:
     void FormCreate(QObject* Sender) override;
     void FormShow(QObject* Sender) override;
-    void FormClose(QObject* Sender, ui::CloseAction& Action) override;
     ui::SpeedButton* searchButton() const override { return B_Localiza; }
     QAbstractItemView* grid() const override { return cxGrid1; }
 
 private:
     enum class Marking { All, None, Invert };
-    void MontarConsultaBase();
+    void MontarConsultaBase(bool open);
     void search(bool mayAccept);
     void prepareColumns();
+    QString flagLine() const;
     void markRows(Marking marking);
-    QStringList resultList();
+    QStringList resultList() const;
 
     int m_selPosition = -1;               // SEL's position in the result, -1 for none
-    int m_flagPosition = -1;              // the flag column's position, -1 for none
-    bool m_accepted = false;
+    int m_flagPosition = -1;              // the flag column's position (grdAtivo), -1 for none
+    QString m_flagColumn;                 // the name the flag filter compares
 };
 
 extern TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "search/SearchStatement.h"
+#include "search/Guards.h"
 #include "db/Query.h"
 #include "db/QueryModel.h"
 #include "ui/Controls.h"
@@ -72,8 +73,9 @@ protected:
     virtual ui::SpeedButton* searchButton() const = 0;   // B_Localiza or B_Pesquisa
     virtual QAbstractItemView* grid() const = 0;
 
-    // Search steps 2 to 6: replaces the condition by the one of the column, operator,
-    // text and case mode shown, binds the value and opens Query.
+    // Search steps 2 to 5: replaces the condition by the one of the column, operator,
+    // text and case mode shown and binds the value; searchStatement then opens Query.
+    void applyCondition();
     void searchStatement();
     // Orders by the result column `fieldName` (quoted), keeping the condition; opens Query.
     void orderStatement(const QString& fieldName);
@@ -90,15 +92,6 @@ protected:
 private:
     void buildMenus();
     std::unique_ptr<db::Query> m_query;
-};
-
-// Restores the default cursor when a step ends, also when it fails.
-class WaitCursor {
-public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 } // namespace search

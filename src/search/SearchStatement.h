@@ -56,4 +56,10 @@ void replaceCondition(db::SqlLines& lines, const QString& whereLine);
 // marker and `orderLine`.
 void replaceOrder(db::SqlLines& lines, const QString& orderLine);
 
+// The whole statement `text` (lines ended by CR LF) ordered by the column `fieldName`:
+// the part before WHERE, the condition, and " order by" the quoted name with
+// " ASC /* ORDER ASC */", or " DESC /* ORDER DESC */" when the text already orders by it
+// ascending. A text whose order part is exactly the quoted name loses its ORDER BY.
+QString reorderedStatement(const QString& text, const QString& fieldName);
+
 } // namespace search

@@ -263,22 +263,26 @@ TEST_F(ErrorWindow, AccountingErrorRecordsListsAndClearsTheInconsistencies) {
     const struct {
         const char* name;
         bool faultyItems;
+        bool installed;   // a listing window factory is installed
         bool failListing;
         bool shown;
         bool messageBox;
     } cases[] = {
-        {"listed", true, false, true, false},
-        {"nothing_to_list", false, false, false, false},
-        {"listing_fails", true, true, false, true},
+        {"listed", true, true, false, true, false},
+        {"nothing_to_list", false, true, false, false, false},
+        {"listing_fails", true, true, true, false, true},
+        {"no_listing_window", true, false, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.faultyItems) addFaultyAccountingItems();
         ListingProbe::Log log;
-        m_form->CriarListagem = [&]() -> std::unique_ptr<ListagemInconsistencias> {
-            log.recordedWhenCreated = inconsistencies();
-            return std::make_unique<ListingProbe>(log, log.recordedWhenCreated, c.failListing);
-        };
+        m_form->CriarListagem = nullptr;
+        if (c.installed)
+            m_form->CriarListagem = [&]() -> std::unique_ptr<ListagemInconsistencias> {
+                log.recordedWhenCreated = inconsistencies();
+                return std::make_unique<ListingProbe>(log, log.recordedWhenCreated, c.failListing);
+            };
         MessageLog messages;
         ui::ModalResponderScope modal([&](QDialog& dialog) {
             EXPECT_NE(&dialog, m_form.get());   // the error window itself stays hidden
@@ -286,10 +290,10 @@ TEST_F(ErrorWindow, AccountingErrorRecordsListsAndClearsTheInconsistencies) {
             dialog.reject();
         });
         m_form->Translate(nullptr, db::Error(raw, 20500));
-        EXPECT_EQ(log.recordedWhenCreated, c.faultyItems ? 2 : 0);
-        EXPECT_EQ(log.reopened, !c.failListing);
+        EXPECT_EQ(log.recordedWhenCreated, !c.installed ? -1 : c.faultyItems ? 2 : 0);
+        EXPECT_EQ(log.reopened, c.installed && !c.failListing);
         EXPECT_EQ(log.shown, c.shown);
-        EXPECT_TRUE(log.destroyed);
+        EXPECT_EQ(log.destroyed, c.installed);
         EXPECT_EQ(inconsistencies(), 0);
         ASSERT_EQ(messages.shown.size(), c.messageBox ? 1u : 0u);
         if (c.messageBox) {

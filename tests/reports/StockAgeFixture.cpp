@@ -112,9 +112,10 @@ db::Query& StockAgeFixture::run(const FiltrosIdadeEstoque& filtros) {
     return *m_query;
 }
 
-std::vector<ReferenceRow> StockAgeFixture::rows() {
+std::vector<ReferenceRow> StockAgeFixture::rows() { return rowsOf(*m_query); }
+
+std::vector<ReferenceRow> StockAgeFixture::rowsOf(db::Query& q) {
     static const char* const suffixes[6] = {"01A15", "16A25", "26A35", "36A45", "46A65", "66A"};
-    db::Query& q = *m_query;
     std::vector<ReferenceRow> result;
     const auto number = [&](const char* name) { return q.fieldByName(QString::fromLatin1(name)).asFloat(); };
     for (q.first(); !q.eof(); q.next()) {

@@ -43,6 +43,7 @@ protected:
     db::Query& run(const FiltrosIdadeEstoque& filtros);
     // The rows of the open query in the reference's shape.
     std::vector<ReferenceRow> rows();
+    static std::vector<ReferenceRow> rowsOf(db::Query& query);
 
     const QString& folder() const { return m_folder; }
     const std::vector<BoxFacts>& facts() const { return m_facts; }

@@ -1,0 +1,134 @@
+// Parsing of velso-report's command line; see Options.h.
+#include "Options.h"
+
+#include <QHash>
+#include <QSet>
+#include <functional>
+
+namespace velsoreport {
+namespace {
+
+// A whole number as a code or a day count: digits only (a sign for nothing).
+double wholeNumber(const QString& option, const QString& value) {
+    bool ok = false;
+    const qlonglong n = value.toLongLong(&ok);
+    if (!ok || n < 0 || value.startsWith(QLatin1Char('+')))
+        throw UsageError(QStringLiteral("%1 takes a whole number, not \"%2\"").arg(option, value).toStdString());
+    return double(n);
+}
+
+struct Spec {
+    bool takesValue;
+    std::function<void(Options&, const QString& option, const QString& value)> apply;
+};
+
+const QHash<QString, Spec>& specs() {
+    using O = Options;
+    static const QHash<QString, Spec> table = {
+        {"--help", {false, [](O& o, auto&, auto&) { o.help = true; }}},
+        {"--db", {true, [](O& o, auto&, const QString& v) { o.folder = v; }}},
+        {"--user", {true, [](O& o, auto&, const QString& v) { o.user = v; }}},
+        {"--empresa", {true, [](O& o, const QString& n, const QString& v) { o.empresa = wholeNumber(n, v); }}},
+        {"--almoxarifado", {true, [](O& o, const QString& n, const QString& v) { o.almoxarifado = wholeNumber(n, v); }}},
+        {"--linha", {true, [](O& o, const QString& n, const QString& v) { o.linha = wholeNumber(n, v); }}},
+        {"--produto", {true, [](O& o, auto&, const QString& v) { o.produto = v; }}},
+        {"--dias-vencer", {true, [](O& o, const QString& n, const QString& v) { o.diasVencer = wholeNumber(n, v); }}},
+        {"--tendal", {false, [](O& o, auto&, auto&) { o.tendal = true; }}},
+        {"--no-tendal", {false, [](O& o, auto&, auto&) { o.tendal = false; }}},
+        {"--desossa", {false, [](O& o, auto&, auto&) { o.desossa = true; }}},
+        {"--no-desossa", {false, [](O& o, auto&, auto&) { o.desossa = false; }}},
+        {"--miudos", {false, [](O& o, auto&, auto&) { o.miudos = true; }}},
+        {"--no-miudos", {false, [](O& o, auto&, auto&) { o.miudos = false; }}},
+        {"--sub-produto", {false, [](O& o, auto&, auto&) { o.subProduto = true; }}},
+        {"--no-sub-produto", {false, [](O& o, auto&, auto&) { o.subProduto = false; }}},
+        {"--vencidas", {false, [](O& o, auto&, auto&) { o.vencidas = true; }}},
+        {"--no-vencidas", {false, [](O& o, auto&, auto&) { o.vencidas = false; }}},
+        {"--pdf", {true, [](O& o, auto&, const QString& v) { o.pdf = v; }}},
+        {"--csv", {true, [](O& o, auto&, const QString& v) { o.csv = v; }}},
+        {"--xlsx", {true, [](O& o, auto&, const QString& v) { o.xlsx = v; }}},
+    };
+    return table;
+}
+
+// The option that a pair such as --tendal / --no-tendal sets, so that it is given once.
+QString setting(const QString& option) {
+    return option.startsWith(QLatin1String("--no-")) ? QStringLiteral("--") + option.mid(5) : option;
+}
+
+} // namespace
+
+Options parseOptions(const QStringList& arguments) {
+    Options o;
+    QSet<QString> seen;
+    for (int i = 0; i < arguments.size(); ++i) {
+        QString option = arguments[i];
+        QString value;
+        const int eq = option.indexOf(QLatin1Char('='));
+        const bool inlineValue = option.startsWith(QLatin1String("--")) && eq > 0;
+        if (inlineValue) {
+            value = option.mid(eq + 1);
+            option = option.left(eq);
+        }
+        if (option == QLatin1String("-h")) option = QStringLiteral("--help");
+        const auto it = specs().constFind(option);
+        if (it == specs().constEnd()) throw UsageError(QStringLiteral("unknown option \"%1\"").arg(arguments[i]).toStdString());
+        if (seen.contains(setting(option)))
+            throw UsageError(QStringLiteral("%1 given more than once").arg(setting(option)).toStdString());
+        seen.insert(setting(option));
+        if (it->takesValue && !inlineValue) {
+            // An option is never taken for a value (give such a value as --option=VALUE).
+            if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1String("--")))
+                throw UsageError(QStringLiteral("%1 needs a value").arg(option).toStdString());
+            value = arguments[++i];
+        } else if (!it->takesValue && inlineValue) {
+            throw UsageError(QStringLiteral("%1 takes no value").arg(option).toStdString());
+        }
+        if (it->takesValue && value.isEmpty() && option != QLatin1String("--produto"))
+            throw UsageError(QStringLiteral("%1 needs a value").arg(option).toStdString());
+        it->apply(o, option, value);
+    }
+    if (o.help) return o;
+    if (o.folder.isEmpty()) throw UsageError("--db DIR is required");
+    if (o.pdf.isEmpty() && o.csv.isEmpty() && o.xlsx.isEmpty())
+        throw UsageError("nothing to write: give --pdf, --csv and/or --xlsx");
+    return o;
+}
+
+QString helpText() {
+    return QStringLiteral(R"(usage: velso-report --db DIR [--user U] [filters] (--pdf FILE | --csv FILE | --xlsx FILE)...
+
+Runs the stock age report (EST04) of the embedded database in DIR through the report
+window's own code path, without a display, and writes it to files. Each file is written
+under a temporary name beside the target and renamed when complete.
+
+Database:
+  --db DIR             the database folder (as made by velso-sql --init)
+  --user U             log in as U with the password in the environment variable
+                       VELSO_PASSWORD; without --user the folder is opened as the schema
+                       owner
+
+Filters (as typed into the window; a code the window refuses is refused with its message):
+  --empresa N          company code (default 0: all)
+  --almoxarifado N     warehouse code (default 0: all)
+  --linha N            product line code (default 0: all)
+  --produto TEXT       product code as typed (default 0: all)
+  --dias-vencer N      days ahead that count as about to expire (default 5)
+  --tendal, --no-tendal, --desossa, --no-desossa, --miudos, --no-miudos,
+  --sub-produto, --no-sub-produto
+                       product kinds (default: all four)
+  --vencidas, --no-vencidas
+                       list expired labels in the bands (default: no)
+
+Outputs (any of them):
+  --pdf FILE           the printed report
+  --csv FILE           the report query's rows: every column in order, header line always,
+                       numbers with '.', NULL empty, date-times ISO 8601
+  --xlsx FILE          one sheet laid out like the printed report
+
+The bands are those stored in the database (the six defaults are stored first when there
+are none). Exit status 0 on success, 1 on a refused filter, a bad option or a database
+error (nothing is left behind then).
+)");
+}
+
+} // namespace velsoreport

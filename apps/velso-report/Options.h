@@ -1,0 +1,35 @@
+// The command line of velso-report: the report's filters as the window takes them, the
+// database folder and login, and the outputs to write.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <stdexcept>
+
+namespace velsoreport {
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    bool help = false;
+    QString folder;                 // --db
+    QString user;                   // --user; the password comes from VELSO_PASSWORD
+    double empresa = 0;             // codes as the window's fields take them; 0: all
+    double almoxarifado = 0;
+    double linha = 0;               // the line code (not its key)
+    QString produto = QStringLiteral("0");   // as typed
+    double diasVencer = 5;
+    bool tendal = true, desossa = true, miudos = true, subProduto = true;
+    bool vencidas = false;
+    QString pdf, csv, xlsx;         // outputs; at least one
+};
+
+// Throws UsageError for an unknown or repeated option, a missing or malformed value,
+// no --db or no output.
+Options parseOptions(const QStringList& arguments);
+QString helpText();
+
+} // namespace velsoreport

@@ -1,0 +1,88 @@
+// Writing the laid-out stock age sheet with libxlsxwriter; see XlsxExport.h.
+#include "XlsxExport.h"
+
+#include <QFile>
+#include <map>
+#include <stdexcept>
+#include <xlsxwriter.h>
+
+namespace velsoreport {
+namespace {
+
+using Formats = std::map<Estilo, lxw_format*>;
+
+Formats makeFormats(lxw_workbook* wb) {
+    Formats f;
+    auto add = [&](Estilo e, auto&& setup) { lxw_format* x = workbook_add_format(wb); setup(x); f[e] = x; };
+    add(Estilo::Texto, [](lxw_format*) {});
+    add(Estilo::Titulo, [](lxw_format* x) { format_set_bold(x); format_set_font_size(x, 14); });
+    add(Estilo::Negrito, [](lxw_format* x) { format_set_bold(x); });
+    add(Estilo::Rotulo, [](lxw_format* x) { format_set_italic(x); format_set_align(x, LXW_ALIGN_RIGHT); });
+    add(Estilo::DataHora, [](lxw_format* x) { format_set_num_format(x, "dd/mm/yyyy hh:mm:ss"); format_set_align(x, LXW_ALIGN_LEFT); });
+    add(Estilo::Titulo1, [](lxw_format* x) {
+        format_set_bold(x); format_set_align(x, LXW_ALIGN_CENTER); format_set_border(x, LXW_BORDER_THIN);
+    });
+    add(Estilo::Titulo2, [](lxw_format* x) {
+        format_set_bold(x); format_set_align(x, LXW_ALIGN_RIGHT); format_set_border(x, LXW_BORDER_THIN);
+    });
+    // The report's "#,0;-#,0" and "#,0.0;-#,0.0" with zero left blank (empty third section).
+    add(Estilo::Caixas, [](lxw_format* x) { format_set_num_format(x, "#,##0;-#,##0;"); });
+    add(Estilo::Peso, [](lxw_format* x) { format_set_num_format(x, "#,##0.0;-#,##0.0;"); });
+    const auto total = [](lxw_format* x) { format_set_bold(x); format_set_top(x, LXW_BORDER_THIN); format_set_bg_color(x, 0xE6E6E6); };
+    add(Estilo::CaixasTotal, [&](lxw_format* x) { total(x); format_set_num_format(x, "#,##0;-#,##0;"); });
+    add(Estilo::PesoTotal, [&](lxw_format* x) { total(x); format_set_num_format(x, "#,##0.0;-#,##0.0;"); });
+    add(Estilo::Total, total);
+    return f;
+}
+
+void writeCell(lxw_worksheet* ws, const Celula& c, lxw_format* f) {
+    const auto row = lxw_row_t(c.row);
+    const auto col = lxw_col_t(c.col);
+    const QVariant& v = c.value;
+    if (c.mergeToCol > c.col) {
+        const QByteArray text = v.toString().toUtf8();
+        worksheet_merge_range(ws, row, col, row, lxw_col_t(c.mergeToCol), text.constData(), f);
+    } else if (!v.isValid() || v.isNull()) {
+        worksheet_write_blank(ws, row, col, f);
+    } else if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime t = v.toDateTime();
+        lxw_datetime d{t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
+                       t.time().second() + t.time().msec() / 1000.0};
+        worksheet_write_datetime(ws, row, col, &d, f);
+    } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+        worksheet_write_number(ws, row, col, v.toDouble(), f);
+    } else {
+        const QByteArray text = v.toString().toUtf8();
+        worksheet_write_string(ws, row, col, text.constData(), f);
+    }
+}
+
+void pageSetup(lxw_worksheet* ws, const Planilha& p) {
+    worksheet_set_landscape(ws);
+    worksheet_set_paper(ws, 9);   // A4
+    worksheet_set_margins(ws, 0.25, 0.25, 0.5, 0.5);
+    worksheet_fit_to_pages(ws, 1, 0);
+    const auto titulos = lxw_row_t(p.primeiraLinhaTitulos);
+    worksheet_repeat_rows(ws, titulos, titulos + 1);
+    worksheet_freeze_panes(ws, titulos + 2, 2);
+    worksheet_set_column(ws, 0, 0, 10, nullptr);
+    worksheet_set_column(ws, 1, 1, 34, nullptr);
+    worksheet_set_column(ws, 2, 20, 9.5, nullptr);
+    const QByteArray footer = p.rodape.toUtf8();
+    worksheet_set_footer(ws, footer.constData());
+}
+
+} // namespace
+
+void gravarXlsx(const Planilha& planilha, const QString& path) {
+    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+    if (!wb) throw std::runtime_error(("cannot create " + path).toStdString());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Idade do Estoque");
+    const Formats formats = makeFormats(wb);
+    pageSetup(ws, planilha);
+    for (const Celula& c : planilha.celulas) writeCell(ws, c, formats.at(c.estilo));
+    const lxw_error error = workbook_close(wb);
+    if (error != LXW_NO_ERROR) throw std::runtime_error(("cannot write " + path + ": " + lxw_strerror(error)).toStdString());
+}
+
+} // namespace velsoreport

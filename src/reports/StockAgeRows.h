@@ -1,0 +1,36 @@
+// The stock age report's view of Q_Relatorio's rows, shared by the printed layout and the
+// spreadsheet. Every field reads through, except the line's and the report's average age:
+// the statement gives them only on rows whose own total weight is positive (0 elsewhere),
+// while the subtotal and total lines show them from the last row of the line (report).
+// Here each row carries the average of the latest row of its line (of the report) that
+// has one, so the last row always shows it; when no row of the line (report) has one,
+// the value is null and prints blank.
+#pragma once
+
+#include "report/Pipeline.h"
+
+namespace reports {
+
+class StockAgeRows : public report::DataPipeline {
+public:
+    // `linhas`: the statement's rows in its order (not owned).
+    explicit StockAgeRows(report::DataPipeline& linhas) : m_linhas(linhas) {}
+
+    QStringList fieldNames() const override { return m_linhas.fieldNames(); }
+    int rowCount() const override { return m_linhas.rowCount(); }
+    void first() override;
+    void next() override;
+    bool eof() const override { return m_linhas.eof(); }
+    QVariant value(const QString& field) const override;
+
+private:
+    void carregar();
+
+    report::DataPipeline& m_linhas;
+    QVariant m_linha;
+    bool m_temLinha = false;
+    QVariant m_mediaLinha;
+    QVariant m_mediaGeral;
+};
+
+} // namespace reports
