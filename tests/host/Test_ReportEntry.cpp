@@ -4,6 +4,7 @@
 
 #include "db/sqlite/SqliteDriver.h"
 #include "db/sqlite/SqliteExtension.h"
+#include "erp/ErpExtension.h"
 #include "erp/SessionState.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ TEST_F(ReportEntry, WithoutDBSyncTheLibraryLogsInItselfAndRunsTheAfterConnectCom
     openReport(1);
     EXPECT_EQ(modals.titles, QStringList{kReportTitle});
     ASSERT_EQ(dataBase()->state(), db::Database::State::Own);
-    const auto state = erp::session::find(db::sqlite::nativeHandle(dataBase()->connection()));
+    const auto state = erp::sessionState(dataBase()->connection());
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->roles, QStringList{QStringLiteral("VELSO_USER")});
     EXPECT_TRUE(state->nlsSet);

@@ -20,9 +20,9 @@ struct ErrorCase {
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 const ErrorCase errorCases[] = {
-    {"no_such_table", "SELECT * FROM velso.nada", "ORA-00942: table or view does not exist", 942, SQLITE_ERROR, "no such table: velso.nada"},
-    {"no_such_column", "SELECT xpto FROM DUAL", "ORA-00904: \"XPTO\": invalid identifier", 904, SQLITE_ERROR, "no such column: xpto"},
-    {"no_such_qualified_column", "SELECT d.xpto FROM DUAL d", "ORA-00904: \"D\".\"XPTO\": invalid identifier", 904, SQLITE_ERROR, "no such column: d.xpto"},
+    {"no_such_table", "SELECT * FROM velso.nada", "ORA-00942: table or view does not exist", 942, SQLITE_ERROR, "no such table: VELSO.NADA"},
+    {"no_such_column", "SELECT xpto FROM DUAL", "ORA-00904: \"XPTO\": invalid identifier", 904, SQLITE_ERROR, "no such column: XPTO"},
+    {"no_such_qualified_column", "SELECT d.xpto FROM DUAL d", "ORA-00904: \"D\".\"XPTO\": invalid identifier", 904, SQLITE_ERROR, "no such column: D.XPTO"},
     {"syntax", "SELECT FROM DUAL", "ORA-00933: SQL command not properly ended", 933, SQLITE_ERROR, "near \"FROM\": syntax error"},
     {"not_a_statement", "FOO BAR", "ORA-00900: invalid SQL statement", 900, 0, ""},
     {"missing_parenthesis", "SELECT (1 FROM DUAL", "ORA-00907: missing right parenthesis", 907, 0, ""},
@@ -52,8 +52,8 @@ TEST_P(DialectErrors, CarryOracleTextCodeAndStatement) {
         EXPECT_EQ(e.nativeCode(), c.code);
         EXPECT_EQ(e.statement(), c.sql);
         EXPECT_EQ(e.driverCode(), c.driverCode);
-        EXPECT_TRUE(e.driverMessage().startsWith(c.driverStart)) << e.driverMessage().toStdString();
-        if (c.driverStart.isEmpty()) EXPECT_TRUE(e.driverMessage().isEmpty());
+        if (c.driverStart.isEmpty()) EXPECT_TRUE(e.driverMessage().isEmpty()) << e.driverMessage().toStdString();
+        else EXPECT_TRUE(e.driverMessage().startsWith(c.driverStart)) << e.driverMessage().toStdString();
     }
 }
 
