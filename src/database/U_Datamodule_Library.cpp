@@ -28,7 +28,7 @@ void runSetEmpresa(db::Query& query, double codigo_empresa) {
 
 TDataModule_Library::TDataModule_Library(QObject* owner, const QString& hostFolder)
     : QObject(owner), m_hostFolder(hostFolder),
-      m_database1(std::make_unique<db::Database>(kDataBase, QStringLiteral("ORACLE"))),
+      m_database1(std::make_unique<db::Database>(kDataBase, QStringLiteral("ORACLE"), db::Owner::Library)),
       m_cxLocalizer(std::make_unique<TcxLocalizer>()) {
     setObjectName(QStringLiteral("DataModule_Library"));
     Database1 = m_database1.get();

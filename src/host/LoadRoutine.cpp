@@ -3,12 +3,16 @@
 
 #include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
 #include "database/U_Datamodule_Library.h"
+#include "db/Shutdown.h"
 #include "forms/U_Erro.h"
+#include "lifetime/Shutdown.h"
+#include "report/Shutdown.h"
 #include "search/C_PesquisaGlobal.h"
 #include "search/C_PesquisaGlobal2.h"
 #include "search/C_PesquisaGlobal5.h"
 #include "search/C_PesquisaGlobal5Report.h"
 #include "ui/Application.h"
+#include "ui/Lifetime.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -20,13 +24,8 @@ namespace {
 
 // Plain values only: they must be valid before any constructor and after every destructor
 // of the library has run.
-QApplication* g_ownApplication = nullptr;   // the QApplication this library created
 bool g_loaded = false;                       // every load step ran
 bool g_exited = false;                       // LibExit ran
-
-int g_argc = 1;
-char g_arg0[] = "velso_est04";
-char* g_argv[] = {g_arg0, nullptr};
 
 void createErrorWindow() {
     F_Erro = ui::createForm<TF_Erro>();
@@ -83,12 +82,8 @@ const std::vector<LoadStep>& loadSteps() {
 }
 
 void ensureApplication() {
-    QCoreApplication* existing = QCoreApplication::instance();
-    if (!existing) {
-        g_ownApplication = new QApplication(g_argc, g_argv);
-        return;
-    }
-    if (!qobject_cast<QApplication*>(existing))
+    if (ui::ensureQApplication()) return;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw std::runtime_error("The host's application object cannot show windows");
 }
 
@@ -117,9 +112,19 @@ void runUnloadRoutine() {
         // Windows and the connection can be released only while the application lives.
         if (applicationAlive) runLibExit();
     }
-    if (applicationAlive) ui::Application::instance().releaseOwned();
-    delete g_ownApplication;
-    g_ownApplication = nullptr;
+    // The platform's own state goes with the library, so that a library loaded again in
+    // this process starts clean: the windows the application object still owns (modeless
+    // report windows), the application object, the language dispatcher, the QApplication
+    // when the library made it, and the library's databases and driver settings. Windows
+    // can be destroyed only while a QApplication lives; without one they are left alone.
+    if (applicationAlive) {
+        lifetime::shutdown();
+    } else {
+        report::shutdown();
+        db::shutdown();
+    }
+    g_loaded = false;
+    g_exited = false;
 }
 
 void checkLoaded() {
