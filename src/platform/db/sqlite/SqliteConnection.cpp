@@ -8,6 +8,7 @@
 #include "db/sqlite/ResultReader.h"
 #include "db/sqlite/SqliteDriver.h"
 #include "db/sqlite/SqliteExtension.h"
+#include "db/sqlite/Tuning.h"
 
 #include "db/Secrets.h"
 #include "db/oracle/Functions.h"
@@ -70,11 +71,7 @@ void attachSchemas(sqlite3* db, const QString& folder) {
             throw e;
         }
         sqlite3_finalize(stmt);
-        const QString s = quotedIdentifier(schema);
-        pragma(db, QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(s));
-        pragma(db, QStringLiteral("PRAGMA %1.synchronous=NORMAL").arg(s));
-        pragma(db, QStringLiteral("PRAGMA %1.cache_size=-65536").arg(s));
-        pragma(db, QStringLiteral("PRAGMA %1.mmap_size=268435456").arg(s));
+        tuneSchema(db, quotedIdentifier(schema));
     }
 }
 
@@ -83,10 +80,9 @@ void configure(sqlite3* db) {
     sqlite3_busy_timeout(db, 5000);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);   // "x" is an identifier, never a string
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    pragma(db, QStringLiteral("PRAGMA temp_store=MEMORY"));
     pragma(db, QStringLiteral("PRAGMA case_sensitive_like=ON"));
     pragma(db, QStringLiteral("PRAGMA foreign_keys=ON"));
-    pragma(db, QStringLiteral("PRAGMA cache_size=-65536"));
+    tuneConnection(db);
 }
 
 void createDual(sqlite3* db) {

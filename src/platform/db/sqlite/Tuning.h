@@ -1,0 +1,26 @@
+// The storage settings every connection of the embedded driver runs with (tools that open
+// the schema files with SQLite directly, such as the benchmarks, use the same ones).
+//
+// Memory is bounded whatever the number of rows: each schema's page cache and the sorter
+// behind GROUP BY and ORDER BY keep at most a fixed amount in memory (a larger sort spills
+// to a temporary file), and the files are read through the page cache, not mapped, so a
+// large table read from end to end does not stay resident in the process.
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+namespace db::sqlite {
+
+// Page cache size of each schema, and the sorter's in-memory limit, in KiB.
+inline constexpr int kCacheKiB = 16384;
+
+// The connection's own settings (temporary storage, the sorter's limit). Failures are
+// ignored: these only tune.
+void tuneConnection(sqlite3* db);
+// The settings of one attached schema, named by its quoted identifier: write-ahead log,
+// its page cache, no memory mapping.
+void tuneSchema(sqlite3* db, const QString& quotedSchema);
+
+} // namespace db::sqlite
