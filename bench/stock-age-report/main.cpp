@@ -4,150 +4,63 @@
 // and run, the layout, the PDF device), at each size of demo stock (databases built once
 // and cached in CACHE, the same cache as bench-stock-age). Each size runs in a child
 // process of its own so that its peak memory is its own. Medians over the runs of:
-//   query       the window's run up to the open report query (bands, filters, statement);
+//   setup       the connection, the window, its bands and filters;
+//   query       the window's run up to the open report query;
 //   pages       generating the pages of the layout;
 //   pdf         writing them to a PDF file;
 //   statement   the statement alone through db::Query, same filters and bands;
-//   native      a hand-written plain SQLite equivalent of it (NativeStatement.cpp).
+//   native      the statement hand-written in plain SQLite SQL, same shape (NativeStatement.h);
+//   rewritten   a plain SQLite statement with the same result, shaped for SQLite.
 // Targets at 1,000,000 boxes: whole run <= 1.2 x statement; statement <= 1.15 x native;
 // peak memory independent of the number of boxes.
+#include "BenchSupport.h"
 #include "NativeStatement.h"
+#include "StockAgeTotals.h"
 
 #include "Run.h"
 
 #include "reports/Q_Relatorio.h"
-#include "erp/DemoData.h"
 #include "erp/ErpDatabase.h"
 #include "erp/NativeDb.h"
 
 #include "db/Database.h"
-#include "db/DateTime.h"
 #include "db/Error.h"
 #include "db/Query.h"
-#include "db/sqlite/SqliteExtension.h"
+#include "db/sqlite/Tuning.h"
 #include "report/Devices.h"
 #include "report/Report.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
-const char* const kUsage = "usage: bench-stock-age-report --dir CACHE [--sizes 100000,1000000] [--runs 5]\n";
-const char* const kBuiltMarker = "built-on";
-
-struct Options {
-    QString dir;
-    QString child;            // a size's database folder: run that size in this process
-    QList<qint64> sizes = {100000, 1000000};
-    int runs = 5;
-};
-
-[[noreturn]] void usage(const QString& message) {
-    std::fprintf(stderr, "bench-stock-age-report: %s\n%s", qPrintable(message), kUsage);
-    std::exit(1);
-}
-
-Options parse(const QStringList& args) {
-    Options o;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            std::printf("%s", kUsage);
-            std::exit(0);
-        }
-        if (i + 1 >= args.size()) usage(QStringLiteral("%1 needs a value").arg(a));
-        const QString v = args[++i];
-        if (a == QLatin1String("--dir")) {
-            o.dir = v;
-        } else if (a == QLatin1String("--child")) {
-            o.child = v;
-        } else if (a == QLatin1String("--sizes")) {
-            o.sizes.clear();
-            for (const QString& s : v.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                bool ok = false;
-                o.sizes << s.toLongLong(&ok);
-                if (!ok || o.sizes.back() <= 0) usage(QStringLiteral("bad size '%1'").arg(s));
-            }
-        } else if (a == QLatin1String("--runs")) {
-            o.runs = v.toInt();
-            if (o.runs < 1) usage(QStringLiteral("bad run count '%1'").arg(v));
-        } else {
-            usage(QStringLiteral("unknown option '%1'").arg(a));
-        }
-    }
-    if (o.dir.isEmpty() && o.child.isEmpty()) usage(QStringLiteral("--dir is required"));
-    return o;
-}
-
-// The cached database of one size (bench-stock-age's layout), built when missing; returns
-// the day it was built for.
-QDate cachedDatabase(const QString& folder, qint64 boxes) {
-    QFile marker(QDir(folder).filePath(QLatin1String(kBuiltMarker)));
-    if (marker.open(QIODevice::ReadOnly)) {
-        const QDate built = QDate::fromString(QString::fromLatin1(marker.readAll()).trimmed(), Qt::ISODate);
-        if (built.isValid() && erp::isDatabaseFolder(folder)) return built;
-        marker.close();
-    }
-    for (const QString& schema : erp::schemaNames()) QFile::remove(QDir(folder).filePath(erp::schemaFileName(schema)));
-    QDir().rmdir(folder);
-    const QDate today = QDate::currentDate();
-    std::printf("building %s (%lld boxes in stock)... ", qPrintable(folder), boxes);
-    std::fflush(stdout);
-    QElapsedTimer timer;
-    timer.start();
-    erp::createDatabase(folder);
-    erp::fillDemoData(folder, {boxes, 1, today});
-    if (!marker.open(QIODevice::WriteOnly)) throw db::Error(QStringLiteral("cannot write %1").arg(marker.fileName()));
-    marker.write(today.toString(Qt::ISODate).toLatin1());
-    std::printf("%.1f s\n", timer.elapsed() / 1000.0);
-    return today;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-long peakRssKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // ---- one size, in the child process -----------------------------------------------------
 
-int runSize(const Options& options) {
+int runSize(const bench::Options& options) {
     const QString folder = options.child;
-    QFile marker(QDir(folder).filePath(QLatin1String(kBuiltMarker)));
-    if (!marker.open(QIODevice::ReadOnly)) usage(QStringLiteral("no cached database in %1").arg(folder));
-    const QDate built = QDate::fromString(QString::fromLatin1(marker.readAll()).trimmed(), Qt::ISODate);
-    // The server clock reads the day the data was made for, at the current time of day.
-    const double now = db::DateTime::now().days;
-    const double today = double(db::epochDate().daysTo(built));
-    db::sqlite::setClockOffsetDays(today + (now - std::floor(now)) - now);
+    const QDate built = bench::builtOn(folder);
+    bench::setServerDay(built);
+    const double today = bench::serverDayCount(built);
 
     QTemporaryDir out;
     velsoreport::Options o;
     o.folder = folder;
     o.pdf = out.filePath(QStringLiteral("report.pdf"));
     QTextStream messages(stderr);
-    std::vector<double> query, pages, pdf, whole, statement, native;
+    std::vector<double> setup, query, pages, pdf, whole;
     int rowCount = 0, pageCount = 0;
     for (int run = 0; run <= options.runs; ++run) {   // run 0 warms up
         QElapsedTimer timer;
         timer.start();
         velsoreport::ReportRun report(o);
         report.setFilters(messages);
+        const double tSetup = timer.nsecsElapsed() / 1e6;
         report.openQuery();
         const double tQuery = timer.nsecsElapsed() / 1e6;
         const report::Document doc = report.report().generate();
@@ -157,13 +70,15 @@ int runSize(const Options& options) {
         rowCount = report.query().recordCount();
         pageCount = doc.pageCount();
         if (run == 0) continue;
-        query.push_back(tQuery);
+        setup.push_back(tSetup);
+        query.push_back(tQuery - tSetup);
         pages.push_back(tPages);
         pdf.push_back(tWhole - tQuery - tPages);
         whole.push_back(tWhole);
     }
 
-    // The statement alone, with the bands the window used (the stored defaults).
+    // The statement alone, with the bands the window used (the stored defaults), and the
+    // native equivalent on a plain SQLite connection with the driver's storage settings.
     db::Database database(QStringLiteral("bench"), QStringLiteral("SQLITE"));
     database.params().setValue(QStringLiteral("SERVER NAME"), folder);
     database.open();
@@ -171,34 +86,46 @@ int runSize(const Options& options) {
     db::Query q(QStringLiteral("bench"));
     q.sql().setLines(reports::StatementRelatorioIdadeEstoque());
     reports::BindRelatorioIdadeEstoque(q, filtros);
-    erp::native::Connection nativeDb(folder);
-    int nativeRows = 0;
-    for (int run = 0; run <= options.runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        q.close();
-        q.open();
-        const double tStatement = timer.nsecsElapsed() / 1e6;
-        timer.restart();
-        nativeRows = bench::runNativeStockAge(nativeDb.handle(), filtros, today);
-        const double tNative = timer.nsecsElapsed() / 1e6;
-        if (run == 0) continue;
-        statement.push_back(tStatement);
-        native.push_back(tNative);
-    }
+    const bench::Timing statement = bench::median(options.runs, [&] { q.close(); q.open(); });
 
-    const double mWhole = median(whole), mStatement = median(statement), mNative = median(native);
-    std::printf("  %d result rows (native equivalent: %d), %d pages; medians of %d runs, wall clock:\n", rowCount,
-                nativeRows, pageCount, options.runs);
-    std::printf("    query (window run up to the open statement)  %9.1f ms\n", median(query));
-    std::printf("    page generation                              %9.1f ms\n", median(pages));
-    std::printf("    PDF writing                                  %9.1f ms\n", median(pdf));
+    erp::native::Connection nativeDb(folder);
+    db::sqlite::tuneConnection(nativeDb.handle());
+    for (const QString& schema : erp::schemaNames()) db::sqlite::tuneSchema(nativeDb.handle(), schema);
+    const auto runNative = [&](bench::NativeForm form, std::vector<bench::ProductTotals>& rows) {
+        return bench::median(options.runs, [&] { rows = bench::runNativeStockAge(nativeDb.handle(), form, filtros, today); });
+    };
+    std::vector<bench::ProductTotals> sameShapeRows, rewrittenRows;
+    const bench::Timing native = runNative(bench::NativeForm::SameShape, sameShapeRows);
+    const bench::Timing rewritten = runNative(bench::NativeForm::Rewritten, rewrittenRows);
+    const std::vector<bench::ProductTotals> statementRows = bench::readTotals(q);
+    QStringList differences = bench::compareTotals(statementRows, sameShapeRows, "statement", "native");
+    differences << bench::compareTotals(statementRows, rewrittenRows, "statement", "rewritten");
+
+    const double mWhole = bench::median(whole), mStatement = statement.wallMs, mNative = native.wallMs;
+    std::printf("  %d result rows, %d pages; medians of %d runs, wall clock (CPU where given):\n", rowCount, pageCount,
+                options.runs);
+    std::printf("    setup (connection, window, bands, filters)   %9.1f ms\n", bench::median(setup));
+    std::printf("    query (the window's run of the statement)    %9.1f ms\n", bench::median(query));
+    std::printf("    page generation                              %9.1f ms\n", bench::median(pages));
+    std::printf("    PDF writing                                  %9.1f ms\n", bench::median(pdf));
     std::printf("    whole run                                    %9.1f ms\n", mWhole);
-    std::printf("    statement alone (db::Query)                  %9.1f ms\n", mStatement);
-    std::printf("    native SQLite equivalent                     %9.1f ms\n", mNative);
+    std::printf("    statement alone (db::Query)                  %9.1f ms  (CPU %9.1f ms)\n", mStatement, statement.cpuMs);
+    std::printf("    native SQLite equivalent, same shape         %9.1f ms  (CPU %9.1f ms)\n", mNative, native.cpuMs);
+    std::printf("    native SQLite, rewritten for SQLite          %9.1f ms  (CPU %9.1f ms)\n", rewritten.wallMs, rewritten.cpuMs);
     std::printf("    whole run / statement  %5.2f   (target at 1,000,000: 1.20 or less)\n", mWhole / mStatement);
     std::printf("    statement / native     %5.2f   (target at 1,000,000: 1.15 or less)\n", mStatement / mNative);
-    std::printf("    peak memory of the process  %ld kB\n", peakRssKb());
+    std::printf("    statement / native CPU %5.2f\n", statement.cpuMs / native.cpuMs);
+    std::printf("    statement / rewritten  %5.2f   (the cost of the statement's own shape)\n", mStatement / rewritten.wallMs);
+    std::printf("    peak memory of the process  %ld kB\n", bench::peakRssKb());
+    if (differences.isEmpty()) {
+        std::printf("    consistency: both native forms give the statement's %zu rows, every number equal\n",
+                    statementRows.size());
+    } else {
+        std::printf("    consistency: %lld differences, the first:\n", qlonglong(differences.size()));
+        for (qsizetype i = 0; i < std::min<qsizetype>(5, differences.size()); ++i)
+            std::printf("      %s\n", qPrintable(differences[i]));
+        return 1;
+    }
     return 0;
 }
 
@@ -207,13 +134,13 @@ int runSize(const Options& options) {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const Options options = parse(app.arguments());
+    const bench::Options options = bench::parseOptions(app.arguments(), "bench-stock-age-report", true);
     try {
         if (!options.child.isEmpty()) return runSize(options);
         QDir().mkpath(options.dir);
         for (qint64 boxes : options.sizes) {
-            const QString folder = QDir(options.dir).filePath(QStringLiteral("stock-%1").arg(boxes));
-            cachedDatabase(folder, boxes);
+            const QString folder = bench::sizeFolder(options.dir, boxes);
+            bench::cachedDatabase(folder, boxes);
             std::printf("\n%lld boxes in stock:\n", boxes);
             std::fflush(stdout);
             QProcess child;

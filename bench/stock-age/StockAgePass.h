@@ -2,6 +2,8 @@
 // the baseline the database statement is measured against, and its consistency check.
 #pragma once
 
+#include "StockAgeTotals.h"
+
 #include "reports/Q_Relatorio.h"
 
 #include <QHash>
@@ -19,14 +21,6 @@ QString scanStatement();
 struct MasterData {
     QHash<int, int> companyOfWarehouse;
     QHash<int, std::pair<double, QString>> lines;   // line key -> (code, description)
-};
-
-struct ProductTotals {
-    double sequencialLinha = 0, codigoLinha = 0, sequencialProduto = 0, codigoProduto = 0;
-    double caixas[6] = {}, peso[6] = {};
-    double totalCaixas = 0, totalPeso = 0, caixasVencidas = 0, pesoVencidas = 0;
-    double caixasAVencer = 0, pesoAVencer = 0, pesoDiasProducao = 0;
-    double mediaDias = 0, mediaDiasGeral = 0, mediaDiasLinha = 0;
 };
 
 // Rows in the report's order. `rows` are the scan's rows as the data layer holds them.

@@ -6,6 +6,7 @@
 //   scan       a bare select of the view columns the statement reads, through db::Query;
 //   pass       a hand-written C++ pass computing the same result from the scanned rows.
 // Prints the ratios, checks the pass against the statement, and shows the query plan.
+#include "BenchSupport.h"
 #include "StockAgePass.h"
 
 #include "reports/Q_Relatorio.h"
@@ -35,96 +36,6 @@
 namespace {
 
 const QString kDatabase = QStringLiteral("bench");
-const char* const kBuiltMarker = "built-on";
-const char* const kSuffixes[6] = {"01A15", "16A25", "26A35", "36A45", "46A65", "66A"};
-
-struct Options {
-    QString dir;
-    QList<qint64> sizes = {100000, 1000000};
-    int runs = 5;
-};
-
-[[noreturn]] void usage(const QString& message) {
-    std::fprintf(stderr, "bench-stock-age: %s\nusage: bench-stock-age --dir CACHE [--sizes 100000,1000000] [--runs 5]\n",
-                 qPrintable(message));
-    std::exit(1);
-}
-
-Options parse(const QStringList& args) {
-    Options o;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            std::printf("usage: bench-stock-age --dir CACHE [--sizes 100000,1000000] [--runs 5]\n");
-            std::exit(0);
-        }
-        if (i + 1 >= args.size()) usage(QStringLiteral("%1 needs a value").arg(a));
-        const QString v = args[++i];
-        if (a == QLatin1String("--dir")) {
-            o.dir = v;
-        } else if (a == QLatin1String("--sizes")) {
-            o.sizes.clear();
-            for (const QString& s : v.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                bool ok = false;
-                o.sizes << s.toLongLong(&ok);
-                if (!ok || o.sizes.back() <= 0) usage(QStringLiteral("bad size '%1'").arg(s));
-            }
-        } else if (a == QLatin1String("--runs")) {
-            o.runs = v.toInt();
-            if (o.runs < 1) usage(QStringLiteral("bad run count '%1'").arg(v));
-        } else {
-            usage(QStringLiteral("unknown option '%1'").arg(a));
-        }
-    }
-    if (o.dir.isEmpty()) usage(QStringLiteral("--dir is required"));
-    return o;
-}
-
-// The cached database of one size, built when missing; returns the day it was built for.
-QDate cachedDatabase(const QString& folder, qint64 boxes) {
-    QFile marker(QDir(folder).filePath(QLatin1String(kBuiltMarker)));
-    if (marker.open(QIODevice::ReadOnly)) {
-        const QDate built = QDate::fromString(QString::fromLatin1(marker.readAll()).trimmed(), Qt::ISODate);
-        if (built.isValid() && erp::isDatabaseFolder(folder)) return built;
-        marker.close();
-    }
-    // An unfinished build of ours: remove its files only.
-    for (const QString& schema : erp::schemaNames()) QFile::remove(QDir(folder).filePath(erp::schemaFileName(schema)));
-    QDir().rmdir(folder);
-    const QDate today = QDate::currentDate();
-    std::printf("building %s (%lld boxes in stock)... ", qPrintable(folder), boxes);
-    std::fflush(stdout);
-    QElapsedTimer timer;
-    timer.start();
-    erp::createDatabase(folder);
-    erp::fillDemoData(folder, {boxes, 1, today});
-    if (!marker.open(QIODevice::WriteOnly)) throw db::Error(QStringLiteral("cannot write %1").arg(marker.fileName()));
-    marker.write(today.toString(Qt::ISODate).toLatin1());
-    std::printf("%.1f s\n", timer.elapsed() / 1000.0);
-    return today;
-}
-
-// Medians of wall-clock and process CPU time: on a shared machine the CPU time shows
-// the work itself, the wall time what a user waits.
-struct Timing {
-    double wallMs = 0, cpuMs = 0;
-};
-
-Timing median(int runs, const std::function<void()>& work) {
-    work();                                      // warm-up: caches, statement translation
-    std::vector<double> wall, cpu;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        const std::clock_t start = std::clock();
-        timer.start();
-        work();
-        wall.push_back(timer.nsecsElapsed() / 1e6);
-        cpu.push_back(double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC);
-    }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {wall[wall.size() / 2], cpu[cpu.size() / 2]};
-}
 
 bench::MasterData readMasterData() {
     bench::MasterData master;
@@ -137,64 +48,6 @@ bench::MasterData readMasterData() {
     for (lines.open(); !lines.eof(); lines.next())
         master.lines.insert(int(lines.field(0).asFloat()), {lines.field(1).asFloat(), lines.field(2).asString()});
     return master;
-}
-
-std::vector<bench::ProductTotals> statementRows(db::Query& q) {
-    std::vector<bench::ProductTotals> rows;
-    const auto num = [&](const QString& name) { return q.fieldByName(name).asFloat(); };
-    for (q.first(); !q.eof(); q.next()) {
-        bench::ProductTotals t;
-        t.sequencialLinha = num(QStringLiteral("SEQUENCIAL_LINHA"));
-        t.codigoLinha = num(QStringLiteral("CODIGO_LINHA"));
-        t.sequencialProduto = num(QStringLiteral("SEQUENCIAL_PRODUTO"));
-        t.codigoProduto = num(QStringLiteral("CODIGO_PRODUTO"));
-        for (int n = 0; n < 6; ++n) {
-            t.caixas[n] = num(QStringLiteral("CAIXAS_") + QLatin1String(kSuffixes[n]));
-            t.peso[n] = num(QStringLiteral("PESO_") + QLatin1String(kSuffixes[n]));
-        }
-        t.totalCaixas = num(QStringLiteral("TOTAL_CAIXAS"));
-        t.totalPeso = num(QStringLiteral("TOTAL_PESO"));
-        t.caixasVencidas = num(QStringLiteral("CAIXAS_VENCIDAS"));
-        t.pesoVencidas = num(QStringLiteral("PESO_VENCIDAS"));
-        t.caixasAVencer = num(QStringLiteral("CAIXAS_A_VENCER"));
-        t.pesoAVencer = num(QStringLiteral("PESO_A_VENCER"));
-        t.pesoDiasProducao = num(QStringLiteral("PESO_DIAS_PRODUCAO"));
-        t.mediaDias = num(QStringLiteral("MEDIA_DIAS"));
-        t.mediaDiasGeral = num(QStringLiteral("MEDIA_DIAS_GERAL"));
-        t.mediaDiasLinha = num(QStringLiteral("MEDIA_DIAS_LINHA"));
-        rows.push_back(t);
-    }
-    return rows;
-}
-
-// Differences between the statement's rows and the pass's, one text per column that differs.
-QStringList compare(const std::vector<bench::ProductTotals>& a, const std::vector<bench::ProductTotals>& b) {
-    if (a.size() != b.size()) return {QStringLiteral("row count %1 vs %2").arg(a.size()).arg(b.size())};
-    QStringList differences;
-    const auto check = [&](const char* name, double x, double y, size_t row) {
-        if (std::fabs(x - y) > 1e-6 * std::max(1.0, std::fabs(y)))
-            differences << QStringLiteral("%1 of row %2: statement %3, pass %4").arg(QLatin1String(name)).arg(row)
-                               .arg(x, 0, 'g', 15).arg(y, 0, 'g', 15);
-    };
-    for (size_t i = 0; i < a.size(); ++i) {
-        check("CODIGO_LINHA", a[i].codigoLinha, b[i].codigoLinha, i);
-        check("CODIGO_PRODUTO", a[i].codigoProduto, b[i].codigoProduto, i);
-        for (int n = 0; n < 6; ++n) {
-            check("CAIXAS band", a[i].caixas[n], b[i].caixas[n], i);
-            check("PESO band", a[i].peso[n], b[i].peso[n], i);
-        }
-        check("TOTAL_CAIXAS", a[i].totalCaixas, b[i].totalCaixas, i);
-        check("TOTAL_PESO", a[i].totalPeso, b[i].totalPeso, i);
-        check("CAIXAS_VENCIDAS", a[i].caixasVencidas, b[i].caixasVencidas, i);
-        check("PESO_VENCIDAS", a[i].pesoVencidas, b[i].pesoVencidas, i);
-        check("CAIXAS_A_VENCER", a[i].caixasAVencer, b[i].caixasAVencer, i);
-        check("PESO_A_VENCER", a[i].pesoAVencer, b[i].pesoAVencer, i);
-        check("PESO_DIAS_PRODUCAO", a[i].pesoDiasProducao, b[i].pesoDiasProducao, i);
-        check("MEDIA_DIAS", a[i].mediaDias, b[i].mediaDias, i);
-        check("MEDIA_DIAS_GERAL", a[i].mediaDiasGeral, b[i].mediaDiasGeral, i);
-        check("MEDIA_DIAS_LINHA", a[i].mediaDiasLinha, b[i].mediaDiasLinha, i);
-    }
-    return differences;
 }
 
 void printPlan(db::Database& database, const QString& oracleText) {
@@ -211,13 +64,11 @@ void printPlan(db::Database& database, const QString& oracleText) {
     sqlite3_finalize(plan);
 }
 
-void benchSize(const Options& options, qint64 boxes, bool showPlan) {
-    const QString folder = QDir(options.dir).filePath(QStringLiteral("stock-%1").arg(boxes));
-    const QDate built = cachedDatabase(folder, boxes);
-    // The server clock reads the day the data was made for, at the current time of day.
-    const double now = db::DateTime::now().days;
-    const double today = double(db::epochDate().daysTo(built));
-    db::sqlite::setClockOffsetDays(today + (now - std::floor(now)) - now);
+void benchSize(const bench::Options& options, qint64 boxes, bool showPlan) {
+    const QString folder = bench::sizeFolder(options.dir, boxes);
+    const QDate built = bench::cachedDatabase(folder, boxes);
+    bench::setServerDay(built);
+    const double today = bench::serverDayCount(built);
 
     db::Database database(kDatabase, QStringLiteral("SQLITE"));
     database.params().setValue(QStringLiteral("SERVER NAME"), folder);
@@ -228,18 +79,18 @@ void benchSize(const Options& options, qint64 boxes, bool showPlan) {
     db::Query statement(kDatabase);
     statement.sql().setLines(reports::StatementRelatorioIdadeEstoque());
     reports::BindRelatorioIdadeEstoque(statement, filtros);
-    const Timing statementT = median(options.runs, [&] { statement.close(); statement.open(); });
+    const bench::Timing statementT = bench::median(options.runs, [&] { statement.close(); statement.open(); });
 
     db::Query scan(kDatabase);
     scan.sql().setText(bench::scanStatement());
-    const Timing scanT = median(options.runs, [&] { scan.close(); scan.open(); });
+    const bench::Timing scanT = bench::median(options.runs, [&] { scan.close(); scan.open(); });
 
     std::vector<std::vector<QVariant>> rows(size_t(scan.recordCount()));
     for (int r = 0; r < scan.recordCount(); ++r)
         for (int c = 0; c < scan.fieldCount(); ++c) rows[size_t(r)].push_back(scan.valueAt(r, c));
     scan.close();
     std::vector<bench::ProductTotals> byHand;
-    const Timing passT = median(options.runs, [&] { byHand = bench::computeStockAge(rows, master, filtros, today); });
+    const bench::Timing passT = bench::median(options.runs, [&] { byHand = bench::computeStockAge(rows, master, filtros, today); });
 
     std::printf("\n%lld boxes in stock (%zu rows in the view), %d runs, medians (wall / CPU):\n", boxes, rows.size(),
                 options.runs);
@@ -251,7 +102,7 @@ void benchSize(const Options& options, qint64 boxes, bool showPlan) {
                 statementT.wallMs / scanT.wallMs, statementT.cpuMs / scanT.cpuMs);
     std::printf("  statement / pass  %6.2f / %6.2f\n", statementT.wallMs / passT.wallMs, statementT.cpuMs / passT.cpuMs);
     std::printf("  scan / pass       %6.2f / %6.2f\n", scanT.wallMs / passT.wallMs, scanT.cpuMs / passT.cpuMs);
-    const QStringList differences = compare(statementRows(statement), byHand);
+    const QStringList differences = bench::compareTotals(bench::readTotals(statement), byHand, "statement", "pass");
     if (differences.isEmpty()) {
         std::printf("  consistency: the pass gives the statement's %zu rows, every column equal\n", byHand.size());
     } else {
@@ -267,7 +118,7 @@ void benchSize(const Options& options, qint64 boxes, bool showPlan) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const Options options = parse(app.arguments());
+    const bench::Options options = bench::parseOptions(app.arguments(), "bench-stock-age");
     try {
         QDir().mkpath(options.dir);
         erp::install();
