@@ -2,7 +2,6 @@
 // the ROWID column kept out of sight; the global instance and its lifetime.
 #include "search/C_PesquisaGlobal5.h"
 
-#include "forms/ToolbarStrip.h"
 #include "search/Guards.h"
 #include "search/Instance.h"
 #include "search/SearchGrid.h"
@@ -25,17 +24,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     setClientSize(540, 438, true);
     setCentred(false);
 
-    const TToolbarStrip strip = buildToolbarStrip(this);
-    B_Localiza = new ui::SpeedButton(strip.ToolBar1, QStringLiteral("B_Localiza"));
-    B_Localiza->setCaption(QStringLiteral("&Localizar"));
-    B_Localiza->setHint(QStringLiteral("Localiza um registro"));
-    B_Localiza->setToolbarLook();
-    B_Localiza->setEnabled(false);
+    B_Localiza = buildLocateToolBar();
     B_Localiza->OnClick = [this](QObject* sender) { B_LocalizaClick(sender); };
-    strip.ToolBar1->addControl(B_OK);
-    strip.ToolBar1->addControl(B_Cancela);
-    strip.ToolBar1->addDivider(QStringLiteral("ToolButton1"), 8);
-    strip.ToolBar1->addControl(B_Localiza);
 
     Panel1->resize(width(), 54);
     ComboBox1->setGeometry(8, 17, 145, 21);

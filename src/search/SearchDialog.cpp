@@ -2,6 +2,7 @@
 // steps over the statement lines.
 #include "search/SearchDialog.h"
 
+#include "forms/ToolbarStrip.h"
 #include "ui/Application.h"
 #include "ui/ErrorRouting.h"
 #include "ui/Fonts.h"
@@ -156,6 +157,20 @@ void SearchDialog::fillColumnList() {
 
 void SearchDialog::selectPosition(QComboBox* combo, int position) {
     if (position >= 1 && position <= combo->count()) combo->setCurrentIndex(position - 1);
+}
+
+ui::SpeedButton* SearchDialog::buildLocateToolBar() {
+    const TToolbarStrip strip = buildToolbarStrip(this);
+    auto* locate = new ui::SpeedButton(strip.ToolBar1, QStringLiteral("B_Localiza"));
+    locate->setCaption(QStringLiteral("&Localizar"));
+    locate->setHint(QStringLiteral("Localiza um registro"));
+    locate->setToolbarLook();
+    locate->setEnabled(false);
+    strip.ToolBar1->addControl(B_OK);
+    strip.ToolBar1->addControl(B_Cancela);
+    strip.ToolBar1->addDivider(QStringLiteral("ToolButton1"), 8);
+    strip.ToolBar1->addControl(locate);
+    return locate;
 }
 
 bool SearchDialog::enterSearches(QWidget* focus) const { return focus == Word_Search; }

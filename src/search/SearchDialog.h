@@ -84,6 +84,11 @@ protected:
     // Selects the 1-based `position` of `combo` (nothing when out of range).
     static void selectPosition(QComboBox* combo, int position);
 
+    // The toolbar strip at the top with B_OK, B_Cancela and, after a divider, the button
+    // "&Localizar" that starts a search, disabled until there is a search text; returns
+    // that button (the dialog binds its click).
+    ui::SpeedButton* buildLocateToolBar();
+
     void FormKeyPress(QObject* Sender, QChar& Key) override;
     // Enter in the search text box: true when the key was for the search.
     virtual bool enterSearches(QWidget* focus) const;
