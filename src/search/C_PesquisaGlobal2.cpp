@@ -3,11 +3,9 @@
 #include "search/C_PesquisaGlobal2.h"
 
 #include "forms/ToolbarStrip.h"
-#include "search/SearchGrid.h"
 #include "search/Guards.h"
 #include "search/Instance.h"
 #include "ui/Application.h"
-#include "ui/DockLayout.h"
 #include "ui/ErrorRouting.h"
 
 #include <QHeaderView>
@@ -39,13 +37,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : search::SearchDialog(p
     RadioMinuscula->setGeometry(628, 19, 76, 16);
     RadioIdentico->setGeometry(628, 36, 76, 16);
 
-    DBGrid1 = search::createResultGrid(this, DataSource1, QStringLiteral("DBGrid1"));
-    auto* dock = static_cast<ui::DockLayout*>(layout());
-    dock->addDocked(Panel1, ui::Dock::Top);
-    dock->addDocked(DBGrid1, ui::Dock::Client);
-    setTabOrder(ComboBox1, ComboBox2);
-    setTabOrder(ComboBox2, Word_Search);
-    setTabOrder(Word_Search, DBGrid1);
+    DBGrid1 = dockResultGrid(QStringLiteral("DBGrid1"));
 
     ui::connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(DBGrid1); });
     ui::connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -83,10 +75,7 @@ void TF_PesquisaGlobal2::B_PesquisaClick(QObject*) { searchStatement(); }
 
 void TF_PesquisaGlobal2::DBGrid1DblClick(QObject*) { B_OK->Click(); }
 
-void TF_PesquisaGlobal2::DBGrid1TitleClick(int column) {
-    if (!Query->active() || column < 0 || column >= Query->fieldCount()) return;
-    orderStatement(Query->field(column).fieldName());
-}
+void TF_PesquisaGlobal2::DBGrid1TitleClick(int column) { orderByTitle(column); }
 
 void createF_PesquisaGlobal2(ui::Application& owner) { search::createInstance(F_PesquisaGlobal2, owner); }
 

@@ -3,7 +3,9 @@
 #include "search/SearchDialog.h"
 
 #include "forms/ToolbarStrip.h"
+#include "search/SearchGrid.h"
 #include "ui/Application.h"
+#include "ui/DockLayout.h"
 #include "ui/ErrorRouting.h"
 #include "ui/Fonts.h"
 #include "ui/Keys.h"
@@ -171,6 +173,22 @@ ui::SpeedButton* SearchDialog::buildLocateToolBar() {
     strip.ToolBar1->addDivider(QStringLiteral("ToolButton1"), 8);
     strip.ToolBar1->addControl(locate);
     return locate;
+}
+
+QTableView* SearchDialog::dockResultGrid(const QString& name) {
+    QTableView* grid = createResultGrid(this, DataSource1, name);
+    auto* dock = static_cast<ui::DockLayout*>(layout());
+    dock->addDocked(Panel1, ui::Dock::Top);
+    dock->addDocked(grid, ui::Dock::Client);
+    setTabOrder(ComboBox1, ComboBox2);
+    setTabOrder(ComboBox2, Word_Search);
+    setTabOrder(Word_Search, grid);
+    return grid;
+}
+
+void SearchDialog::orderByTitle(int column) {
+    if (!Query->active() || column < 0 || column >= Query->fieldCount()) return;
+    orderStatement(Query->field(column).fieldName());
 }
 
 bool SearchDialog::enterSearches(QWidget* focus) const { return focus == Word_Search; }

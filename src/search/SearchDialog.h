@@ -19,6 +19,7 @@
 #include <memory>
 
 class QAbstractItemView;
+class QTableView;
 
 // The style of a search dialog: list only, or list with the search panel.
 enum pgStyle { pgSingle, pgWordSearch };
@@ -88,6 +89,12 @@ protected:
     // "&Localizar" that starts a search, disabled until there is a search text; returns
     // that button (the dialog binds its click).
     ui::SpeedButton* buildLocateToolBar();
+    // The result grid `name` filling the window below the search panel, next in tab order
+    // after the column list, the operator list and the search text.
+    QTableView* dockResultGrid(const QString& name);
+    // Orders by the column under the grid title `column` (nothing while the query is closed
+    // or past its columns).
+    void orderByTitle(int column);
 
     void FormKeyPress(QObject* Sender, QChar& Key) override;
     // Enter in the search text box: true when the key was for the search.
