@@ -9,7 +9,6 @@
 #include "ui/ErrorRouting.h"
 
 #include <QHeaderView>
-#include <QStyle>
 
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
@@ -26,11 +25,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : search::SearchDialog(p
     ComboBox1->setGeometry(8, 17, 145, 21);
     ComboBox2->setGeometry(157, 17, 81, 21);
     Word_Search->setGeometry(242, 17, 300, 21);
-    B_Pesquisa = new ui::SpeedButton(Panel1, QStringLiteral("B_Pesquisa"), 75, 25);
-    B_Pesquisa->setCaption(QStringLiteral("&Pesquisar"));
-    B_Pesquisa->setToolbarLook();
-    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    B_Pesquisa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    B_Pesquisa = search::searchPanelButton(Panel1, 75);
     B_Pesquisa->move(548, 15);
     B_Pesquisa->OnClick = [this](QObject* sender) { B_PesquisaClick(sender); };
     RadioMaiuscula->setGeometry(628, 2, 76, 16);

@@ -31,6 +31,29 @@ namespace search {
 const QStringList& operatorsIniciado();
 const QStringList& operatorsContendo();
 
+// The context menu of a search window, PopupMenu1: the search command Pesquisar1 (F3)
+// with `searchCaption`, a separator, OK1 ("OK", Enter) and Cancela1 ("Cancela", Esc).
+// The dialog binds the commands and decides where F3 works.
+struct WindowMenu {
+    QMenu* menu;
+    QAction* search;
+    QAction* ok;
+    QAction* cancel;
+};
+WindowMenu buildWindowMenu(QWidget* owner, const QString& searchCaption);
+// The search text's context menu, PopupMenu2, with the one item `itemName` (Enter); it
+// pops up on a right click in `text`. The dialog binds the item.
+struct TextMenu {
+    QMenu* menu;
+    QAction* item;
+};
+TextMenu buildTextMenu(QWidget* owner, QLineEdit* text, const QString& itemName, const QString& caption);
+// A named button of a search dialog with the tool bar look.
+ui::SpeedButton* toolbarButton(QWidget* parent, const QString& name, const QString& caption);
+// The search panel's button B_Pesquisa, "&Pesquisar" beside the search glyph, `width` px
+// wide and 25 high; the dialog places it and binds its click.
+ui::SpeedButton* searchPanelButton(QWidget* panel, int width);
+
 class SearchDialog : public ui::Form {
     Q_OBJECT
 public:
