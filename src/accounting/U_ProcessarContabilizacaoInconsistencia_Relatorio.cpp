@@ -14,25 +14,17 @@ namespace {
 
 constexpr double kLarguraLinha = 202.1;
 
-// Height a one-line text of this size needs.
-double alturaTexto(double pt) { return pt * 0.42; }
-
-template <class T>
-T& fonte(T& elemento, double pt, bool negrito = false, bool italico = false, Qt::Alignment alinhamento = Qt::AlignLeft) {
-    elemento.setFont(FontSpec{QStringLiteral("Arial"), pt, negrito, italico});
-    elemento.setAlignment(alinhamento);
-    return elemento;
-}
-
 Label& rotulo(Band& banda, const QString& nome, double esquerda, double topo, double largura, const QString& texto,
               double pt, bool italico = false) {
-    return fonte(banda.add<Label>(nome, QRectF(esquerda, topo, largura, alturaTexto(pt)), texto), pt, false, italico);
+    return withArialFont(banda.add<Label>(nome, QRectF(esquerda, topo, largura, textHeightMm(pt)), texto), pt, false,
+                         italico);
 }
 
 DataField& campo(Band& banda, const QString& field, double esquerda, double largura,
                  Qt::Alignment alinhamento = Qt::AlignLeft) {
-    return fonte(banda.add<DataField>(QStringLiteral("ppDB") + field, QRectF(esquerda, 0.2, largura, alturaTexto(8)), field),
-                 8, false, false, alinhamento);
+    return withArialFont(
+        banda.add<DataField>(QStringLiteral("ppDB") + field, QRectF(esquerda, 0.2, largura, textHeightMm(8)), field), 8,
+        false, false, alinhamento);
 }
 
 void linha(Band& banda, const QString& nome, double topo) {
@@ -41,9 +33,9 @@ void linha(Band& banda, const QString& nome, double topo) {
 
 void cabecalho(Band& banda) {
     banda.setHeight(38.1);
-    fonte(banda.add<Label>(QStringLiteral("ppLabel1"), QRectF(99.7, 11.4, 97.1, alturaTexto(14)),
-                           QStringLiteral("Relação Inconsistências Contabilização")),
-          14, true, false, Qt::AlignRight);
+    withArialFont(banda.add<Label>(QStringLiteral("ppLabel1"), QRectF(99.7, 11.4, 97.1, textHeightMm(14)),
+                                   QStringLiteral("Relação Inconsistências Contabilização")),
+                  14, true, false, Qt::AlignRight);
     linha(banda, QStringLiteral("ppLine1"), 18.3);
     rotulo(banda, QStringLiteral("ppLabel2"), 0.8, 20.6, 14.0, QStringLiteral("Empresa:"), 9, true);
     rotulo(banda, QStringLiteral("pplbEmpresa"), 15.6, 20.6, 113.2, QString(), 9, true);
@@ -67,9 +59,9 @@ void detalhe(Band& banda) {
     campo(banda, QStringLiteral("ESPECIE"), 49.2, 36.0);
     campo(banda, QStringLiteral("DOCUMENTO"), 86.5, 20.6);
     // The whole description, wrapped at word boundaries; the line grows with it.
-    fonte(banda.add<Memo>(QStringLiteral("ppDBMemo1"), QRectF(108.0, 0.2, 85.5, alturaTexto(8)),
-                          QStringLiteral("DESCRICAO_ERRO")),
-          8);
+    withArialFont(banda.add<Memo>(QStringLiteral("ppDBMemo1"), QRectF(108.0, 0.2, 85.5, textHeightMm(8)),
+                                  QStringLiteral("DESCRICAO_ERRO")),
+                  8);
 }
 
 void rodape(Band& banda, const QString& tituloProduto) {
@@ -77,15 +69,15 @@ void rodape(Band& banda, const QString& tituloProduto) {
     linha(banda, QStringLiteral("ppLine4"), 0);
     rotulo(banda, QStringLiteral("ppLabel10"), 0, 0.8, 80.0, tituloProduto + QStringLiteral(" - RB"), 9);
     rotulo(banda, QStringLiteral("ppLabel11"), 138.4, 0.8, 15.0, QStringLiteral("Emissão:"), 9);
-    auto& data = fonte(banda.add<SystemVariable>(QStringLiteral("ppSystemVariable1"),
-                                                 QRectF(153.7, 0.8, 20.0, alturaTexto(9)),
-                                                 SystemVariable::Kind::PrintDate),
-                       9);
+    auto& data = withArialFont(banda.add<SystemVariable>(QStringLiteral("ppSystemVariable1"),
+                                                         QRectF(153.7, 0.8, 20.0, textHeightMm(9)),
+                                                         SystemVariable::Kind::PrintDate),
+                               9);
     data.setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     rotulo(banda, QStringLiteral("ppLabel12"), 178.9, 0.8, 9.0, QStringLiteral("Pag.:"), 9);
-    fonte(banda.add<SystemVariable>(QStringLiteral("ppSystemVariable2"), QRectF(186.9, 0.8, 10.0, alturaTexto(9)),
-                                    SystemVariable::Kind::PageNumber),
-          9, false, false, Qt::AlignRight);
+    withArialFont(banda.add<SystemVariable>(QStringLiteral("ppSystemVariable2"), QRectF(186.9, 0.8, 10.0, textHeightMm(9)),
+                                            SystemVariable::Kind::PageNumber),
+                  9, false, false, Qt::AlignRight);
 }
 
 } // namespace

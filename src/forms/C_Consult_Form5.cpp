@@ -2,6 +2,7 @@
 #include "forms/C_Consult_Form5.h"
 
 #include "db/QueryModel.h"
+#include "forms/ToolbarStrip.h"
 #include "ui/ErrorRouting.h"
 #include "ui/Focus.h"
 
@@ -13,16 +14,8 @@
 
 namespace {
 
-struct ButtonSpec {
-    ui::SpeedButton* TF_Consult_Form5::*member;
-    const char* name;
-    const char* caption;
-    const char* hint;
-    bool visible;
-};
-
 // Left to right after the divider that follows B_Sair.
-const ButtonSpec buttonSpecs[] = {
+const TToolbarButtonSpec<TF_Consult_Form5> buttonSpecs[] = {
     {&TF_Consult_Form5::B_Localiza, "B_Localiza", "&Localizar", "Localiza um registro", true},
     {&TF_Consult_Form5::b_detalhe, "b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado", true},
     {&TF_Consult_Form5::b_imprime, "b_imprime", "&Imprime", "Imprimir os dados da consulta", true},
@@ -65,15 +58,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent) {
 
     ToolBar1->addDivider(QStringLiteral("ToolButton1"), 8);
     ToolButton1 = ToolBar1->findChild<QWidget*>(QStringLiteral("ToolButton1"));
-    for (const ButtonSpec& def : buttonSpecs) {
-        auto* button = new ui::SpeedButton(ToolBar1, QString::fromLatin1(def.name));
-        button->setCaption(QString::fromUtf8(def.caption));
-        button->setHint(QString::fromUtf8(def.hint));
-        button->setToolbarLook();
-        button->setVisible(def.visible);
-        ToolBar1->addControl(button);
-        this->*def.member = button;
-    }
+    addToolbarButtons(*this, ToolBar1, buttonSpecs);
     B_Localiza->OnClick = [this](QObject* sender) { B_LocalizaClick(sender); };
 
     m_printer = std::make_unique<QPrinter>();

@@ -37,16 +37,8 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : ui::Form(parent) {
 TF_Print_Form5::~TF_Print_Form5() = default;
 
 namespace {
-struct ButtonSpec {
-    ui::SpeedButton* TF_Print_Form5::*member;
-    const char* name;
-    const char* caption;
-    const char* hint;
-    bool visible;
-};
-
 // Left to right, as the tool bar shows them.
-const ButtonSpec buttonSpecs[] = {
+const TToolbarButtonSpec<TF_Print_Form5> buttonSpecs[] = {
     {&TF_Print_Form5::B_Visualiza, "B_Visualiza", "&Visualiza", "Exibir o relatório em vídeo", true},
     {&TF_Print_Form5::B_Imprime, "B_Imprime", "&Imprime", "Imprimir o relatório", true},
     {&TF_Print_Form5::B_Exportar, "B_Exportar", "E&xportar", "Exportar", false},
@@ -56,15 +48,7 @@ const ButtonSpec buttonSpecs[] = {
 } // namespace
 
 void TF_Print_Form5::buildButtons() {
-    for (const ButtonSpec& def : buttonSpecs) {
-        auto* button = new ui::SpeedButton(ToolBar1, QString::fromLatin1(def.name));
-        button->setCaption(QString::fromUtf8(def.caption));
-        button->setHint(QString::fromUtf8(def.hint));
-        button->setToolbarLook();
-        button->setVisible(def.visible);
-        ToolBar1->addControl(button);
-        this->*def.member = button;
-    }
+    addToolbarButtons(*this, ToolBar1, buttonSpecs);
     ToolBar1->addDivider(QStringLiteral("ToolButton1"), 8);
     ToolButton1 = ToolBar1->findChild<QWidget*>(QStringLiteral("ToolButton1"));
     B_Visualiza->OnClick = [this](QObject* sender) { B_VisualizaClick(sender); };

@@ -1,4 +1,4 @@
-// The toolbar strip shared by the base forms and the report print form.
+// The toolbar strip and its buttons, shared by the base forms and the report print form.
 #include "forms/ToolbarStrip.h"
 
 #include "ui/DockLayout.h"
@@ -30,4 +30,15 @@ void applyFormLook(QWidget* form, const QColor& fontColour) {
     QPalette palette = form->palette();
     palette.setColor(QPalette::WindowText, fontColour);
     form->setPalette(palette);
+}
+
+ui::SpeedButton* addToolbarButton(ui::ToolBar* toolBar, const char* name, const char* caption, const char* hint,
+                                  bool visible) {
+    auto* button = new ui::SpeedButton(toolBar, QString::fromLatin1(name));
+    button->setCaption(QString::fromUtf8(caption));
+    button->setHint(QString::fromUtf8(hint));
+    button->setToolbarLook();
+    button->setVisible(visible);
+    toolBar->addControl(button);
+    return button;
 }

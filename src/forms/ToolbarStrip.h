@@ -5,6 +5,8 @@
 
 #include "ui/Controls.h"
 
+#include <cstddef>
+
 struct TToolbarStrip {
     ui::Panel* Panel_ToolBar = nullptr;
     ui::Panel* Panel_TopToolBar = nullptr;
@@ -17,3 +19,25 @@ TToolbarStrip buildToolbarStrip(QWidget* form);
 
 // Form palette: the button-face colour with `fontColour` text.
 void applyFormLook(QWidget* form, const QColor& fontColour);
+
+// A tool bar button of a form, kept in the form's member `member`: its object name, its
+// caption and hint (UTF-8), and whether it shows at first.
+template <class Form>
+struct TToolbarButtonSpec {
+    ui::SpeedButton* Form::*member;
+    const char* name;
+    const char* caption;
+    const char* hint;
+    bool visible;
+};
+
+// Adds a button with the tool bar look at the right end of `toolBar`.
+ui::SpeedButton* addToolbarButton(ui::ToolBar* toolBar, const char* name, const char* caption, const char* hint,
+                                  bool visible);
+
+// Adds the buttons of `specs` left to right and keeps each in its member of `form`.
+template <class Form, std::size_t N>
+void addToolbarButtons(Form& form, ui::ToolBar* toolBar, const TToolbarButtonSpec<Form> (&specs)[N]) {
+    for (const TToolbarButtonSpec<Form>& spec : specs)
+        form.*spec.member = addToolbarButton(toolBar, spec.name, spec.caption, spec.hint, spec.visible);
+}

@@ -19,26 +19,16 @@ const char* const kFaixas[6] = {"01A15", "16A25", "26A35", "36A45", "46A65", "66
 
 QString doisDigitos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-// Height a one-line text of this size needs.
-double alturaTexto(double pt) { return pt * 0.42; }
-
-template <class T>
-T& fonte(T& elemento, double pt, bool negrito = false, bool italico = false, Qt::Alignment alinhamento = Qt::AlignLeft) {
-    elemento.setFont(FontSpec{QStringLiteral("Arial"), pt, negrito, italico});
-    elemento.setAlignment(alinhamento);
-    return elemento;
-}
-
 Label& rotulo(Band& banda, const QString& nome, double esquerda, double topo, double largura, const QString& texto,
               double pt, bool negrito = false, bool italico = false, Qt::Alignment alinhamento = Qt::AlignLeft) {
-    return fonte(banda.add<Label>(nome, QRectF(esquerda, topo, largura, alturaTexto(pt)), texto), pt, negrito, italico,
-                 alinhamento);
+    return withArialFont(banda.add<Label>(nome, QRectF(esquerda, topo, largura, textHeightMm(pt)), texto), pt, negrito,
+                         italico, alinhamento);
 }
 
 DataField& campo(Band& banda, const QString& nome, double esquerda, double topo, double largura, const QString& field,
                  double pt, bool negrito = false, Qt::Alignment alinhamento = Qt::AlignLeft) {
-    return fonte(banda.add<DataField>(nome, QRectF(esquerda, topo, largura, alturaTexto(pt)), field), pt, negrito, false,
-                 alinhamento);
+    return withArialFont(banda.add<DataField>(nome, QRectF(esquerda, topo, largura, textHeightMm(pt)), field), pt,
+                         negrito, false, alinhamento);
 }
 
 void linha(Band& banda, const QString& nome, double de, double ate, double topo) {
@@ -151,8 +141,8 @@ void cabecalhoColunas(Band& h) {
 // The number columns of a subtotal or total line: sums over `grupo` (none: the report).
 void somas(Band& banda, const QString& prefixo, double topo, const Group* grupo) {
     for (const Coluna& c : colunas()) {
-        auto& s = banda.add<SumField>(prefixo + c.field, QRectF(c.esquerda, topo, c.largura, alturaTexto(7)), c.field, grupo);
-        fonte(s, 7, true, false, Qt::AlignRight);
+        auto& s = banda.add<SumField>(prefixo + c.field, QRectF(c.esquerda, topo, c.largura, textHeightMm(7)), c.field, grupo);
+        withArialFont(s, 7, true, false, Qt::AlignRight);
         s.setDisplayFormat(c.formato);
         s.setBlankWhenZero(true);
     }
@@ -228,12 +218,14 @@ void rodape(Band& f, const ConfiguracaoIdadeEstoque& configuracao) {
     rotulo(f, QStringLiteral("ppLblUsuario"), 80.5, 0.8, 20.3, QString::fromUtf8("Usuário:"), 9, false, false, Qt::AlignRight);
     campo(f, QStringLiteral("ppDBTextUSUARIO"), 102.7, 0.8, 28.3, QStringLiteral("USUARIO"), 9);
     rotulo(f, QStringLiteral("ppLblEmissao"), 224.6, 0.8, 15.0, QString::fromUtf8("Emissão:"), 9);
-    auto& data = fonte(f.add<SystemVariable>(QStringLiteral("ppSystemVariableData"), QRectF(240.0, 0.8, 24.0, alturaTexto(9)),
-                                             SystemVariable::Kind::PrintDate), 9);
+    auto& data = withArialFont(f.add<SystemVariable>(QStringLiteral("ppSystemVariableData"),
+                                                     QRectF(240.0, 0.8, 24.0, textHeightMm(9)), SystemVariable::Kind::PrintDate),
+                               9);
     data.setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
     rotulo(f, QStringLiteral("ppLblPagina"), 265.1, 0.8, 8.0, QStringLiteral("Pag.:"), 9);
-    fonte(f.add<SystemVariable>(QStringLiteral("ppSystemVariablePagina"), QRectF(273.2, 0.8, 10.0, alturaTexto(9)),
-                                SystemVariable::Kind::PageNumber), 9, false, false, Qt::AlignRight);
+    withArialFont(f.add<SystemVariable>(QStringLiteral("ppSystemVariablePagina"), QRectF(273.2, 0.8, 10.0, textHeightMm(9)),
+                                        SystemVariable::Kind::PageNumber),
+                  9, false, false, Qt::AlignRight);
 }
 
 } // namespace

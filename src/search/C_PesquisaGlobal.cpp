@@ -3,6 +3,7 @@
 #include "search/C_PesquisaGlobal.h"
 
 #include "forms/ToolbarStrip.h"
+#include "search/SearchDialog.h"
 #include "search/SearchGrid.h"
 #include "search/SearchStatement.h"
 #include "search/Guards.h"
@@ -15,7 +16,6 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QStyle>
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
@@ -26,13 +26,6 @@ QRadioButton* modeButton(QWidget* parent, const QString& name, const QString& ca
     button->setObjectName(name);
     button->setToolTip(hint);
     button->setGeometry(x, 32, 100, 17);
-    return button;
-}
-
-ui::SpeedButton* toolbarButton(QWidget* parent, const QString& name, const QString& caption) {
-    auto* button = new ui::SpeedButton(parent, name);
-    button->setCaption(caption);
-    button->setToolbarLook();
     return button;
 }
 } // namespace
@@ -49,8 +42,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     DataSource1->setErrorHandler([this](std::exception_ptr error) { ui::Application::instance().handleException(this, error); });
 
     const TToolbarStrip strip = buildToolbarStrip(this);
-    B_OK = toolbarButton(strip.ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = toolbarButton(strip.ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    B_OK = search::toolbarButton(strip.ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = search::toolbarButton(strip.ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
     strip.ToolBar1->addControl(B_OK);
     strip.ToolBar1->addControl(B_Cancela);
     B_OK->OnClick = [this](QObject* sender) { B_OKClick(sender); };
@@ -61,11 +54,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     Word_Search->setGeometry(8, 6, 320, 21);
-    B_Pesquisa = new ui::SpeedButton(Panel1, QStringLiteral("B_Pesquisa"), 85, 25);
-    B_Pesquisa->setCaption(QStringLiteral("&Pesquisar"));
-    B_Pesquisa->setToolbarLook();
-    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    B_Pesquisa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    B_Pesquisa = search::searchPanelButton(Panel1, 85);
     B_Pesquisa->move(334, 4);
     B_Pesquisa->OnClick = [this](QObject* sender) { B_PesquisaClick(sender); };
     Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
@@ -98,18 +87,11 @@ TF_PesquisaGlobal::~TF_PesquisaGlobal() {
 }
 
 void TF_PesquisaGlobal::buildMenus() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Pesquisar"));
-    Pesquisar1->setObjectName(QStringLiteral("Pesquisar1"));
-    Pesquisar1->setShortcut(QKeySequence(Qt::Key_F3));
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
-    OK1->setObjectName(QStringLiteral("OK1"));
-    OK1->setShortcut(QKeySequence(Qt::Key_Return));
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
-    Cancela1->setObjectName(QStringLiteral("Cancela1"));
-    Cancela1->setShortcut(QKeySequence(Qt::Key_Escape));
+    const search::WindowMenu window = search::buildWindowMenu(this, QStringLiteral("&Pesquisar"));
+    PopupMenu1 = window.menu;
+    Pesquisar1 = window.search;
+    OK1 = window.ok;
+    Cancela1 = window.cancel;
     // F3 only while the grid has the focus.
     Pesquisar1->setShortcutContext(Qt::WidgetShortcut);
     DBGrid1->addAction(Pesquisar1);
@@ -117,15 +99,10 @@ void TF_PesquisaGlobal::buildMenus() {
     ui::connect(OK1, &QAction::triggered, this, [this] { B_OK->Click(); });
     ui::connect(Cancela1, &QAction::triggered, this, [this] { B_Cancela->Click(); });
 
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Pesquisar2 = PopupMenu2->addAction(QStringLiteral("&Localizar"));
-    Pesquisar2->setObjectName(QStringLiteral("Pesquisar2"));
-    Pesquisar2->setShortcut(QKeySequence(Qt::Key_Return));
+    const search::TextMenu text = search::buildTextMenu(this, Word_Search, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"));
+    PopupMenu2 = text.menu;
+    Pesquisar2 = text.item;
     ui::connect(Pesquisar2, &QAction::triggered, this, [this] { Pesquisar2Click(Pesquisar2); });
-    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
-    ui::connect(Word_Search, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
 }
 
 QVariant TF_PesquisaGlobal::Open() {

@@ -3,15 +3,12 @@
 #include "search/C_PesquisaGlobal2.h"
 
 #include "forms/ToolbarStrip.h"
-#include "search/SearchGrid.h"
 #include "search/Guards.h"
 #include "search/Instance.h"
 #include "ui/Application.h"
-#include "ui/DockLayout.h"
 #include "ui/ErrorRouting.h"
 
 #include <QHeaderView>
-#include <QStyle>
 
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
@@ -28,24 +25,14 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : search::SearchDialog(p
     ComboBox1->setGeometry(8, 17, 145, 21);
     ComboBox2->setGeometry(157, 17, 81, 21);
     Word_Search->setGeometry(242, 17, 300, 21);
-    B_Pesquisa = new ui::SpeedButton(Panel1, QStringLiteral("B_Pesquisa"), 75, 25);
-    B_Pesquisa->setCaption(QStringLiteral("&Pesquisar"));
-    B_Pesquisa->setToolbarLook();
-    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    B_Pesquisa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    B_Pesquisa = search::searchPanelButton(Panel1, 75);
     B_Pesquisa->move(548, 15);
     B_Pesquisa->OnClick = [this](QObject* sender) { B_PesquisaClick(sender); };
     RadioMaiuscula->setGeometry(628, 2, 76, 16);
     RadioMinuscula->setGeometry(628, 19, 76, 16);
     RadioIdentico->setGeometry(628, 36, 76, 16);
 
-    DBGrid1 = search::createResultGrid(this, DataSource1, QStringLiteral("DBGrid1"));
-    auto* dock = static_cast<ui::DockLayout*>(layout());
-    dock->addDocked(Panel1, ui::Dock::Top);
-    dock->addDocked(DBGrid1, ui::Dock::Client);
-    setTabOrder(ComboBox1, ComboBox2);
-    setTabOrder(ComboBox2, Word_Search);
-    setTabOrder(Word_Search, DBGrid1);
+    DBGrid1 = dockResultGrid(QStringLiteral("DBGrid1"));
 
     ui::connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(DBGrid1); });
     ui::connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -83,10 +70,7 @@ void TF_PesquisaGlobal2::B_PesquisaClick(QObject*) { searchStatement(); }
 
 void TF_PesquisaGlobal2::DBGrid1DblClick(QObject*) { B_OK->Click(); }
 
-void TF_PesquisaGlobal2::DBGrid1TitleClick(int column) {
-    if (!Query->active() || column < 0 || column >= Query->fieldCount()) return;
-    orderStatement(Query->field(column).fieldName());
-}
+void TF_PesquisaGlobal2::DBGrid1TitleClick(int column) { orderByTitle(column); }
 
 void createF_PesquisaGlobal2(ui::Application& owner) { search::createInstance(F_PesquisaGlobal2, owner); }
 

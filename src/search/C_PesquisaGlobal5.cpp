@@ -2,12 +2,9 @@
 // the ROWID column kept out of sight; the global instance and its lifetime.
 #include "search/C_PesquisaGlobal5.h"
 
-#include "forms/ToolbarStrip.h"
 #include "search/Guards.h"
 #include "search/Instance.h"
-#include "search/SearchGrid.h"
 #include "ui/Application.h"
-#include "ui/DockLayout.h"
 #include "ui/ErrorRouting.h"
 #include "ui/Fonts.h"
 
@@ -25,17 +22,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     setClientSize(540, 438, true);
     setCentred(false);
 
-    const TToolbarStrip strip = buildToolbarStrip(this);
-    B_Localiza = new ui::SpeedButton(strip.ToolBar1, QStringLiteral("B_Localiza"));
-    B_Localiza->setCaption(QStringLiteral("&Localizar"));
-    B_Localiza->setHint(QStringLiteral("Localiza um registro"));
-    B_Localiza->setToolbarLook();
-    B_Localiza->setEnabled(false);
+    B_Localiza = buildLocateToolBar();
     B_Localiza->OnClick = [this](QObject* sender) { B_LocalizaClick(sender); };
-    strip.ToolBar1->addControl(B_OK);
-    strip.ToolBar1->addControl(B_Cancela);
-    strip.ToolBar1->addDivider(QStringLiteral("ToolButton1"), 8);
-    strip.ToolBar1->addControl(B_Localiza);
 
     Panel1->resize(width(), 54);
     ComboBox1->setGeometry(8, 17, 145, 21);
@@ -45,14 +33,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     RadioMinuscula->setGeometry(444, 19, 92, 16);
     RadioIdentico->setGeometry(444, 36, 92, 16);
 
-    DBGrid1 = search::createResultGrid(this, DataSource1, QStringLiteral("DBGrid1"));
-
-    auto* dock = static_cast<ui::DockLayout*>(layout());
-    dock->addDocked(Panel1, ui::Dock::Top);
-    dock->addDocked(DBGrid1, ui::Dock::Client);
-    setTabOrder(ComboBox1, ComboBox2);
-    setTabOrder(ComboBox2, Word_Search);
-    setTabOrder(Word_Search, DBGrid1);
+    DBGrid1 = dockResultGrid(QStringLiteral("DBGrid1"));
 
     ui::connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(Word_Search); });
     ui::connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(DBGrid1); });
@@ -113,10 +94,7 @@ void TF_PesquisaGlobal5::Word_SearchChange(QObject*) { B_Localiza->setEnabled(!W
 
 void TF_PesquisaGlobal5::DBGrid1DblClick(QObject*) { B_OK->Click(); }
 
-void TF_PesquisaGlobal5::DBGrid1TitleClick(int column) {
-    if (!Query->active() || column < 0 || column >= Query->fieldCount()) return;
-    orderStatement(Query->field(column).fieldName());
-}
+void TF_PesquisaGlobal5::DBGrid1TitleClick(int column) { orderByTitle(column); }
 
 void TF_PesquisaGlobal5::QueryAfterOpen(db::Query& DataSet) {
     for (int i = 0; i < DataSet.fieldCount(); ++i) DBGrid1->setColumnHidden(i, isRowId(DataSet.field(i).fieldName()));

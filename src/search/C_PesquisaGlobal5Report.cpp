@@ -4,7 +4,6 @@
 #include "search/C_PesquisaGlobal5Report.h"
 
 #include "db/Values.h"
-#include "forms/ToolbarStrip.h"
 #include "search/Guards.h"
 #include "search/Instance.h"
 #include "search/SearchGrid.h"
@@ -59,17 +58,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     setClientSize(526, 380, true);
     Query->setCachedUpdates(true);   // ticks edit the local copy only; nothing is written
 
-    const TToolbarStrip strip = buildToolbarStrip(this);
-    B_Localiza = new ui::SpeedButton(strip.ToolBar1, QStringLiteral("B_Localiza"));
-    B_Localiza->setCaption(QStringLiteral("&Localizar"));
-    B_Localiza->setHint(QStringLiteral("Localiza um registro"));
-    B_Localiza->setToolbarLook();
-    B_Localiza->setEnabled(false);
+    B_Localiza = buildLocateToolBar();
     B_Localiza->OnClick = [this](QObject* sender) { B_LocalizaClick(sender); };
-    strip.ToolBar1->addControl(B_OK);
-    strip.ToolBar1->addControl(B_Cancela);
-    strip.ToolBar1->addDivider(QStringLiteral("ToolButton1"), 8);
-    strip.ToolBar1->addControl(B_Localiza);
 
     Panel1->resize(width(), 57);
     ComboBox1->setGeometry(8, 5, 130, 21);

@@ -2,7 +2,10 @@
 // steps over the statement lines.
 #include "search/SearchDialog.h"
 
+#include "forms/ToolbarStrip.h"
+#include "search/SearchGrid.h"
 #include "ui/Application.h"
+#include "ui/DockLayout.h"
 #include "ui/ErrorRouting.h"
 #include "ui/Fonts.h"
 #include "ui/Keys.h"
@@ -10,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QStyle>
 
 namespace search {
 
@@ -41,7 +45,50 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& caption, cons
     action->setShortcut(shortcut);
     return action;
 }
+
+QMenu* namedMenu(QWidget* owner, const QString& name) {
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(name);
+    return menu;
+}
 } // namespace
+
+WindowMenu buildWindowMenu(QWidget* owner, const QString& searchCaption) {
+    WindowMenu built{};
+    built.menu = namedMenu(owner, QStringLiteral("PopupMenu1"));
+    built.search = menuItem(built.menu, QStringLiteral("Pesquisar1"), searchCaption, QKeySequence(Qt::Key_F3));
+    built.menu->addSeparator();
+    built.ok = menuItem(built.menu, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
+    built.cancel = menuItem(built.menu, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape));
+    return built;
+}
+
+TextMenu buildTextMenu(QWidget* owner, QLineEdit* text, const QString& itemName, const QString& caption) {
+    TextMenu built{};
+    built.menu = namedMenu(owner, QStringLiteral("PopupMenu2"));
+    built.item = menuItem(built.menu, itemName, caption, QKeySequence(Qt::Key_Return));
+    QMenu* menu = built.menu;
+    text->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui::connect(text, &QWidget::customContextMenuRequested, owner,
+                [menu, text](const QPoint& at) { menu->popup(text->mapToGlobal(at)); });
+    return built;
+}
+
+ui::SpeedButton* toolbarButton(QWidget* parent, const QString& name, const QString& caption) {
+    auto* button = new ui::SpeedButton(parent, name);
+    button->setCaption(caption);
+    button->setToolbarLook();
+    return button;
+}
+
+ui::SpeedButton* searchPanelButton(QWidget* panel, int width) {
+    auto* button = new ui::SpeedButton(panel, QStringLiteral("B_Pesquisa"), width, 25);
+    button->setCaption(QStringLiteral("&Pesquisar"));
+    button->setToolbarLook();
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setIcon(panel->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    return button;
+}
 
 SearchDialog::SearchDialog(QWidget* parent, const QStringList& operators)
     : ui::Form(parent), m_query(std::make_unique<db::Query>(QStringLiteral("Data_Base"))) {
@@ -67,13 +114,9 @@ SearchDialog::SearchDialog(QWidget* parent, const QStringList& operators)
     RadioIdentico = caseButton(Panel1, QStringLiteral("RadioIdentico"), QString::fromUtf8("&Idêntico"));
     RadioMaiuscula->setChecked(true);
 
-    B_OK = new ui::SpeedButton(this, QStringLiteral("B_OK"));
-    B_OK->setCaption(QStringLiteral("&OK"));
-    B_OK->setToolbarLook();
+    B_OK = toolbarButton(this, QStringLiteral("B_OK"), QStringLiteral("&OK"));
     B_OK->OnClick = [this](QObject* sender) { B_OKClick(sender); };
-    B_Cancela = new ui::SpeedButton(this, QStringLiteral("B_Cancela"));
-    B_Cancela->setCaption(QStringLiteral("&Cancela"));
-    B_Cancela->setToolbarLook();
+    B_Cancela = toolbarButton(this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
     B_Cancela->OnClick = [this](QObject* sender) { B_CancelaClick(sender); };
 
     buildMenus();
@@ -85,12 +128,11 @@ SearchDialog::~SearchDialog() {
 }
 
 void SearchDialog::buildMenus() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = menuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), QKeySequence(Qt::Key_F3));
-    PopupMenu1->addSeparator();
-    OK1 = menuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
-    Cancela1 = menuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape));
+    const WindowMenu window = buildWindowMenu(this, QStringLiteral("&Localizar"));
+    PopupMenu1 = window.menu;
+    Pesquisar1 = window.search;
+    OK1 = window.ok;
+    Cancela1 = window.cancel;
     // F3 works anywhere in the window; Enter and Esc go through the key preview, which
     // knows which control has the focus.
     Pesquisar1->setShortcutContext(Qt::WindowShortcut);
@@ -99,13 +141,10 @@ void SearchDialog::buildMenus() {
     ui::connect(OK1, &QAction::triggered, this, [this] { OK1Click(OK1); });
     ui::connect(Cancela1, &QAction::triggered, this, [this] { Cancela1Click(Cancela1); });
 
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = menuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"), QKeySequence(Qt::Key_Return));
+    const TextMenu text = buildTextMenu(this, Word_Search, QStringLiteral("Localizar1"), QStringLiteral("Localizar"));
+    PopupMenu2 = text.menu;
+    Localizar1 = text.item;
     ui::connect(Localizar1, &QAction::triggered, this, [this] { Localizar1Click(Localizar1); });
-    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
-    ui::connect(Word_Search, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
 }
 
 void SearchDialog::B_OKClick(QObject*) { accept(); }
@@ -156,6 +195,36 @@ void SearchDialog::fillColumnList() {
 
 void SearchDialog::selectPosition(QComboBox* combo, int position) {
     if (position >= 1 && position <= combo->count()) combo->setCurrentIndex(position - 1);
+}
+
+ui::SpeedButton* SearchDialog::buildLocateToolBar() {
+    const TToolbarStrip strip = buildToolbarStrip(this);
+    auto* locate = new ui::SpeedButton(strip.ToolBar1, QStringLiteral("B_Localiza"));
+    locate->setCaption(QStringLiteral("&Localizar"));
+    locate->setHint(QStringLiteral("Localiza um registro"));
+    locate->setToolbarLook();
+    locate->setEnabled(false);
+    strip.ToolBar1->addControl(B_OK);
+    strip.ToolBar1->addControl(B_Cancela);
+    strip.ToolBar1->addDivider(QStringLiteral("ToolButton1"), 8);
+    strip.ToolBar1->addControl(locate);
+    return locate;
+}
+
+QTableView* SearchDialog::dockResultGrid(const QString& name) {
+    QTableView* grid = createResultGrid(this, DataSource1, name);
+    auto* dock = static_cast<ui::DockLayout*>(layout());
+    dock->addDocked(Panel1, ui::Dock::Top);
+    dock->addDocked(grid, ui::Dock::Client);
+    setTabOrder(ComboBox1, ComboBox2);
+    setTabOrder(ComboBox2, Word_Search);
+    setTabOrder(Word_Search, grid);
+    return grid;
+}
+
+void SearchDialog::orderByTitle(int column) {
+    if (!Query->active() || column < 0 || column >= Query->fieldCount()) return;
+    orderStatement(Query->field(column).fieldName());
 }
 
 bool SearchDialog::enterSearches(QWidget* focus) const { return focus == Word_Search; }

@@ -19,6 +19,7 @@
 #include <memory>
 
 class QAbstractItemView;
+class QTableView;
 
 // The style of a search dialog: list only, or list with the search panel.
 enum pgStyle { pgSingle, pgWordSearch };
@@ -29,6 +30,29 @@ namespace search {
 // variant whose list starts with "Contendo".
 const QStringList& operatorsIniciado();
 const QStringList& operatorsContendo();
+
+// The context menu of a search window, PopupMenu1: the search command Pesquisar1 (F3)
+// with `searchCaption`, a separator, OK1 ("OK", Enter) and Cancela1 ("Cancela", Esc).
+// The dialog binds the commands and decides where F3 works.
+struct WindowMenu {
+    QMenu* menu;
+    QAction* search;
+    QAction* ok;
+    QAction* cancel;
+};
+WindowMenu buildWindowMenu(QWidget* owner, const QString& searchCaption);
+// The search text's context menu, PopupMenu2, with the one item `itemName` (Enter); it
+// pops up on a right click in `text`. The dialog binds the item.
+struct TextMenu {
+    QMenu* menu;
+    QAction* item;
+};
+TextMenu buildTextMenu(QWidget* owner, QLineEdit* text, const QString& itemName, const QString& caption);
+// A named button of a search dialog with the tool bar look.
+ui::SpeedButton* toolbarButton(QWidget* parent, const QString& name, const QString& caption);
+// The search panel's button B_Pesquisa, "&Pesquisar" beside the search glyph, `width` px
+// wide and 25 high; the dialog places it and binds its click.
+ui::SpeedButton* searchPanelButton(QWidget* panel, int width);
 
 class SearchDialog : public ui::Form {
     Q_OBJECT
@@ -83,6 +107,17 @@ protected:
     void fillColumnList();
     // Selects the 1-based `position` of `combo` (nothing when out of range).
     static void selectPosition(QComboBox* combo, int position);
+
+    // The toolbar strip at the top with B_OK, B_Cancela and, after a divider, the button
+    // "&Localizar" that starts a search, disabled until there is a search text; returns
+    // that button (the dialog binds its click).
+    ui::SpeedButton* buildLocateToolBar();
+    // The result grid `name` filling the window below the search panel, next in tab order
+    // after the column list, the operator list and the search text.
+    QTableView* dockResultGrid(const QString& name);
+    // Orders by the column under the grid title `column` (nothing while the query is closed
+    // or past its columns).
+    void orderByTitle(int column);
 
     void FormKeyPress(QObject* Sender, QChar& Key) override;
     // Enter in the search text box: true when the key was for the search.

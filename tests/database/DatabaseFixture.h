@@ -1,12 +1,11 @@
-// A fresh stand-in database in a temporary folder with two companies (1 with a logo,
-// 12 without) and the role VELSO_USER (copied for each test from one made per process:
-// role passwords are slow to derive), a connection of the "host" on it, and a data module
-// whose Database1 would log in as the schema owner with the role's password.
+// The stand-in database with the host's connection on it (see StandInFixture.h), and a
+// data module whose Database1 would log in as the schema owner with the role's password.
 #pragma once
+
+#include "StandInFixture.h"
 
 #include "database/U_Datamodule_Library.h"
 
-#include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,9 +14,9 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace database::testing {
 
-inline const QString kRolePassword = QStringLiteral("senha da role; 'x'");
+using erp::testing::kRolePassword;
 
-class DatabaseFixture : public ::testing::Test {
+class DatabaseFixture : public erp::testing::StandInFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -33,15 +32,10 @@ protected:
     // Attaches the host's connection to Database1, as DBSync does.
     void adoptHostConnection();
 
-    const QString& folder() const { return m_folder; }
     const QString& hostFolder() const { return m_hostFolder; }
     TDataModule_Library& module() { return *m_module; }
 
-    QTemporaryDir m_dir;
-    QString m_folder;
     QString m_hostFolder;
-    std::unique_ptr<db::Connection> m_hostConnection;
-    db::ConnectionHandle m_hostHandle = nullptr;
     std::unique_ptr<TDataModule_Library> m_module;
 };
 

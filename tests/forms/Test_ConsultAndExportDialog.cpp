@@ -3,6 +3,7 @@
 // each format writes, the file dialog following the format, and its opening through
 // exportar_relatorio and a report window's B_Exportar).
 #include "ExportFixture.h"
+#include "ToolbarButtons.h"
 #include "XlsxContent.h"
 
 #include "core/SilentAbort.h"
@@ -37,21 +38,12 @@ TEST(ConsultForm, SettingsAndToolBar) {
     ASSERT_TRUE(testsupport::showActive(form));
     EXPECT_EQ(form.ToolButton1->x(), 66);
     EXPECT_EQ(form.ToolButton1->width(), 8);
-    const struct { ui::SpeedButton* button; int left; const char* caption; const char* hint; bool visible; } buttons[] = {
+    formstest::expectToolbarButtons({
         {form.B_Localiza, 74, "&Localizar", "Localiza um registro", true},
         {form.b_detalhe, 139, "&Detalhes", "Exibir detalhes do item selecionado", true},
         {form.b_imprime, 204, "&Imprime", "Imprimir os dados da consulta", true},
         {form.b_grafico, -1, "&Gráfico", "Exibir o gráfico da consulta", false},
-    };
-    for (const auto& b : buttons) {
-        SCOPED_TRACE(b.caption);
-        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
-        EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.hint));
-        EXPECT_EQ(b.button->isVisible(), b.visible);
-        EXPECT_EQ(b.button->size(), QSize(65, 26));
-        EXPECT_TRUE(b.button->font().bold());
-        if (b.visible) EXPECT_EQ(b.button->x(), b.left);
-    }
+    });
     EXPECT_NE(form.PrintDialog1, nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "core/SilentAbort.h"
 #include "forms/NumEdit.h"
 #include "QtTestEnvironment.h"
+#include "ToolbarButtons.h"
 
 #include "format/FormatSettings.h"
 #include "db/Error.h"
@@ -45,23 +46,13 @@ TEST(PrintForm, SettingsAndComponents) {
     EXPECT_EQ(form->ToolBar1->geometry(), QRect(0, 5, 481, 30));
     EXPECT_EQ(form->Bevel_Panel->geometry(), QRect(0, 34, 481, 3));
 
-    const struct { ui::SpeedButton* button; int left; const char* caption; const char* hint; bool visible; } buttons[] = {
+    formstest::expectToolbarButtons({
         {form->B_Visualiza, 0, "&Visualiza", "Exibir o relatório em vídeo", true},
         {form->B_Imprime, 65, "&Imprime", "Imprimir o relatório", true},
         {form->B_Exportar, -1, "E&xportar", "Exportar", false},
         {form->B_Envia, -1, "&Envia", "Enviar E-mail", false},
         {form->B_Sair, 130, "&Sair", "Fechar a janela", true},   // hidden buttons take no room
-    };
-    for (const auto& b : buttons) {
-        SCOPED_TRACE(b.caption);
-        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.caption));
-        EXPECT_EQ(b.button->toolTip(), QString::fromUtf8(b.hint));
-        EXPECT_EQ(b.button->isVisible(), b.visible);
-        EXPECT_EQ(b.button->size(), QSize(65, 26));
-        EXPECT_TRUE(b.button->font().bold());
-        EXPECT_EQ(b.button->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
-        if (b.visible) EXPECT_EQ(b.button->x(), b.left);
-    }
+    });
     EXPECT_EQ(form->ToolButton1->width(), 8);
     EXPECT_EQ(form->ToolButton1->x(), 195);
 }

@@ -1,55 +1,16 @@
 // The test host's database, connection and library.
 #include "HostFixture.h"
 
-#include "db/sqlite/SqliteDriver.h"
 #include "db/sqlite/SqliteExtension.h"
-#include "erp/Accounts.h"
-#include "erp/DataWriter.h"
-#include "erp/ErpDatabase.h"
-#include "erp/ErpExtension.h"
-#include "erp/Logo.h"
-#include "format/FormatSettings.h"
 #include "ui/LanguageDispatcher.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QWidget>
 
 namespace hosttest {
 
-namespace {
-
-// The database every test starts from, made once per process (role passwords are slow
-// to derive on purpose).
-const QString& templateFolder() {
-    static QTemporaryDir dir;
-    static const QString folder = [] {
-        const QString path = dir.filePath(QStringLiteral("db"));
-        erp::createDatabase(path);
-        erp::createRole(path, QStringLiteral("VELSO_USER"), kRolePassword);
-        erp::DataWriter writer(path);
-        writer.addCompany({1, QStringLiteral("Frigorífico São João Ltda."), erp::makeLogoBmp(QStringLiteral("SJ"), 0x2E7D32)});
-        writer.addCompany({12, QStringLiteral("Sem Logotipo S.A."), {}});
-        writer.commit();
-        return path;
-    }();
-    return folder;
-}
-
-} // namespace
-
 void HostFixture::SetUp() {
-    ASSERT_TRUE(m_dir.isValid());
-    formatting::pinLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    erp::install();
-    m_folder = m_dir.filePath(QStringLiteral("db"));
-    ASSERT_TRUE(QDir().mkpath(m_folder));
-    const QDir from(templateFolder());
-    for (const QString& file : from.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(from.filePath(file), QDir(m_folder).filePath(file)));
-    m_hostConnection = db::sqlite::openFolder(m_folder);
-    m_hostHandle = db::Session::instance().registerConnection(m_hostConnection.get());
+    ASSERT_NO_FATAL_FAILURE(StandInFixture::SetUp());
     qputenv("VELSO_SERVER_NAME", m_folder.toUtf8());
     qputenv("VELSO_ROLE_PASSWORD", kRolePassword.toUtf8());
     loadLibrary();
@@ -61,9 +22,7 @@ void HostFixture::TearDown() {
     db::sqlite::setClockOffsetDays(0);
     qunsetenv("VELSO_SERVER_NAME");
     qunsetenv("VELSO_ROLE_PASSWORD");
-    db::Session::instance().unregisterConnection(m_hostHandle);
-    m_hostConnection.reset();
-    formatting::pinLocale(std::nullopt);
+    StandInFixture::TearDown();
 }
 
 void HostFixture::loadLibrary() {

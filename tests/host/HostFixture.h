@@ -1,10 +1,11 @@
-// The test host: a stand-in database (companies, the role VELSO_USER) in a temporary
-// folder, the host's own connection on it, and the library loaded with dlopen for each
-// test and unloaded (after LibExit) at its end. The library's own connection settings
+// The test host: the stand-in database with the host's own connection on it (see
+// StandInFixture.h), and the library loaded with dlopen for each test and unloaded
+// (after LibExit) at its end. The library's own connection settings
 // point at the same database through the environment, as an installation's would.
 #pragma once
 
 #include "LoadedLibrary.h"
+#include "StandInFixture.h"
 
 #include "db/Database.h"
 #include "db/Session.h"
@@ -15,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,7 +23,7 @@
 
 namespace hosttest {
 
-inline const QString kRolePassword = QStringLiteral("senha da role; 'x'");
+using erp::testing::kRolePassword;
 inline const QString kReportTitle = QStringLiteral("EST04 - Relatório de Idade do Estoque");
 
 struct HandOverRow {
@@ -66,7 +66,7 @@ struct ErrorLog {
     }
 };
 
-class HostFixture : public ::testing::Test {
+class HostFixture : public erp::testing::StandInFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -92,13 +92,6 @@ protected:
     // The library's report windows that exist now (top-level widgets with its caption).
     static int reportWindows();
 
-    const QString& folder() const { return m_folder; }
-    db::ConnectionHandle hostHandle() const { return m_hostHandle; }
-
-    QTemporaryDir m_dir;
-    QString m_folder;
-    std::unique_ptr<db::Connection> m_hostConnection;
-    db::ConnectionHandle m_hostHandle = nullptr;
     std::unique_ptr<LoadedLibrary> m_library;
 };
 

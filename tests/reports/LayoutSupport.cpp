@@ -1,34 +1,10 @@
 // Support for the layout tests; see LayoutSupport.h.
 #include "LayoutSupport.h"
 
-#include "format/FormatSettings.h"
-
-#include <QApplication>
-#include <QFile>
-#include <gtest/gtest.h>
-
 namespace reports::testing {
 
-void ensureApp() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "reports_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 void expectGolden(const QString& name, const QString& actual) {
-    const QString path = QStringLiteral(VELSO_TEST_DATA_DIR "/golden/") + name + QStringLiteral(".txt");
-    if (qEnvironmentVariable("VELSO_UPDATE_GOLDEN") == QLatin1String("1")) {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        out.write(actual.toUtf8());
-        return;
-    }
-    QFile in(path);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "missing golden file " << path.toStdString()
-                                              << " (run with VELSO_UPDATE_GOLDEN=1 to create it)";
-    EXPECT_EQ(QString::fromUtf8(in.readAll()).toStdString(), actual.toStdString()) << "golden " << name.toStdString();
+    testsupport::expectGoldenFile(QStringLiteral(VELSO_TEST_DATA_DIR "/golden"), name, actual);
 }
 
 QDateTime fixedPrintTime() { return QDateTime(QDate(2024, 3, 15), QTime(14, 30, 0)); }
@@ -54,8 +30,5 @@ const report::DisplayItem* item(const report::Document& doc, const QString& name
         if (it.name == name) return &it;
     return nullptr;
 }
-
-BrazilianLocale::BrazilianLocale() { formatting::pinLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-BrazilianLocale::~BrazilianLocale() { formatting::pinLocale(std::nullopt); }
 
 } // namespace reports::testing

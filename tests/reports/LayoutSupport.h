@@ -2,6 +2,8 @@
 // clock, the default band captions and lookups in generated pages.
 #pragma once
 
+#include "PageTestSupport.h"
+
 #include "reports/StockAgeLayout.h"
 
 #include <QDateTime>
@@ -9,7 +11,7 @@
 
 namespace reports::testing {
 
-void ensureApp();
+using testsupport::ensureApp;
 
 // Compares `actual` with golden/<name>.txt; with VELSO_UPDATE_GOLDEN=1 rewrites the file.
 void expectGolden(const QString& name, const QString& actual);
@@ -25,9 +27,6 @@ QStringList texts(const report::Document& doc, const QString& name);
 const report::DisplayItem* item(const report::Document& doc, const QString& name, int page = 1);
 
 // Pins the Brazilian number format for the life of the object.
-struct BrazilianLocale {
-    BrazilianLocale();
-    ~BrazilianLocale();
-};
+using BrazilianLocale = testsupport::PinnedLocale;
 
 } // namespace reports::testing

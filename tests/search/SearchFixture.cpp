@@ -1,12 +1,11 @@
 // The search tests' database and error collection.
 #include "SearchFixture.h"
 
+#include "SchemaFile.h"
+
 #include "db/Values.h"
 #include "format/FormatSettings.h"
 #include "ui/Application.h"
-
-#include <QDir>
-#include <sqlite3.h>
 
 namespace searchtest {
 
@@ -21,25 +20,13 @@ INSERT INTO PRODUTOS VALUES (5, 'FÍGADO BOVINO', 'MIÚDOS', 0);
 INSERT INTO PRODUTOS VALUES (6, 'PERNIL SUÍNO 50%', 'SUINO', 1);
 INSERT INTO PRODUTOS VALUES (7, 'LOMBO_SUINO', 'SUINO', 1);
 )";
-
-void createSchemaFile(const QString& folder, const QString& schema, const char* ddl) {
-    sqlite3* handle = nullptr;
-    const QByteArray path = QDir(folder).filePath(schema + ".db").toUtf8();
-    ASSERT_EQ(sqlite3_open(path.constData(), &handle), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(handle, ddl, nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(handle);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
 } // namespace
 
 void SearchFixture::SetUp() {
     formatting::pinLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ASSERT_TRUE(m_dir.isValid());
     for (const char* schema : {"velso", "velso_fis", "velso_mat", "velso_ven"})
-        createSchemaFile(m_dir.path(), schema, QByteArray(schema) == "velso" ? kDdl : "");
+        dbtest::createSchemaFile(m_dir.path(), schema, QByteArray(schema) == "velso" ? kDdl : "");
     m_database = std::make_unique<db::Database>(QStringLiteral("Data_Base"), QStringLiteral("ORACLE"));
     m_database->setParams(db::ParamList({QStringLiteral("SERVER NAME=") + m_dir.path()}));
     ui::Application::instance().setOnException(

@@ -95,6 +95,19 @@ private:
     bool m_autoSize = false;
 };
 
+// Height in millimetres that one line of text of `points` needs in a layout.
+inline double textHeightMm(double points) { return points * 0.42; }
+
+// Gives a text element an Arial font of `points` (bold, italic) and an alignment, as the
+// layouts set up their elements; returns the element.
+template <class T>
+T& withArialFont(T& element, double points, bool bold = false, bool italic = false,
+                 Qt::Alignment alignment = Qt::AlignLeft) {
+    element.setFont(FontSpec{QStringLiteral("Arial"), points, bold, italic});
+    element.setAlignment(alignment);
+    return element;
+}
+
 class Label : public TextElement {
 public:
     Label(QString name, const QRectF& rectMm, QString caption = {})

@@ -1,37 +1,12 @@
 // Test support for the report engine tests.
 #include "Support.h"
 
-#include "format/FormatSettings.h"
-
-#include <QApplication>
-#include <QFile>
-#include <QDir>
-#include <gtest/gtest.h>
-
 using namespace report;
 
 namespace testsupport {
 
-void ensureApp() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "report_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 void expectGolden(const QString& name, const QString& actual) {
-    const QString path = QStringLiteral(VELSO_TEST_DATA_DIR) + QStringLiteral("/golden/") + name + QStringLiteral(".txt");
-    if (qEnvironmentVariable("VELSO_UPDATE_GOLDEN") == QLatin1String("1")) {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        out.write(actual.toUtf8());
-        return;
-    }
-    QFile in(path);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "missing golden file " << path.toStdString()
-                                              << " (run with VELSO_UPDATE_GOLDEN=1 to create it)";
-    EXPECT_EQ(QString::fromUtf8(in.readAll()).toStdString(), actual.toStdString()) << "golden " << name.toStdString();
+    expectGoldenFile(QStringLiteral(VELSO_TEST_DATA_DIR "/golden"), name, actual);
 }
 
 QDateTime fixedNow() { return QDateTime(QDate(2024, 3, 5), QTime(14, 30, 0)); }
@@ -131,8 +106,5 @@ void buildListing(Report& r, DataPipeline* rows) {
     pages.setFont({QStringLiteral("Arial"), 9});
     pages.setAlignment(Qt::AlignRight);
 }
-
-PinnedLocale::PinnedLocale() { formatting::pinLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-PinnedLocale::~PinnedLocale() { formatting::pinLocale(std::nullopt); }
 
 } // namespace testsupport

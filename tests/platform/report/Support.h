@@ -1,6 +1,9 @@
-// Shared test support: the application object, golden-file comparison, a fixed clock
-// and a small two-group report over a table of rows.
+// Support for the report engine tests: with PageTestSupport.h (application object,
+// golden files, pinned locale), a golden-file check in this folder, a fixed clock and a
+// small two-group report over a table of rows.
 #pragma once
+
+#include "PageTestSupport.h"
 
 #include "report/Report.h"
 
@@ -8,9 +11,6 @@
 #include <memory>
 
 namespace testsupport {
-
-// The QApplication every test of this executable needs (fonts, widgets, printing).
-void ensureApp();
 
 // Compares `actual` with golden/<name>.txt; with VELSO_UPDATE_GOLDEN=1 rewrites the file.
 void expectGolden(const QString& name, const QString& actual);
@@ -27,11 +27,5 @@ std::unique_ptr<report::TablePipeline> manyRows(int n);
 // A4 portrait: page header (title, print date, page of pages), group on CODIGO_LINHA
 // with header and footer sums, detail, summary with grand totals, page footer.
 void buildListing(report::Report& report, report::DataPipeline* rows);
-
-// Runs a check with the Brazilian locale pinned and restores the desktop's after.
-struct PinnedLocale {
-    PinnedLocale();
-    ~PinnedLocale();
-};
 
 } // namespace testsupport
