@@ -190,33 +190,14 @@ std::vector<ProductTotals> runNativeStockAge(sqlite3* db, NativeForm form, const
     QHash<QString, int> column;
     for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c)
         column.insert(QString::fromUtf8(sqlite3_column_name(stmt, c)), c);
-    const auto num = [&](const char* name) { return sqlite3_column_double(stmt, column.value(QLatin1String(name))); };
+    const auto num = [&](const QString& name) { return sqlite3_column_double(stmt, column.value(name)); };
     std::vector<ProductTotals> rows;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         // Read every column, as a client fetching the rows does.
         for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c)
             if (sqlite3_column_type(stmt, c) == SQLITE_TEXT) (void)sqlite3_column_text(stmt, c);
-        ProductTotals t;
-        t.sequencialLinha = num("SEQUENCIAL_LINHA");
-        t.codigoLinha = num("CODIGO_LINHA");
-        t.sequencialProduto = num("SEQUENCIAL_PRODUTO");
-        t.codigoProduto = num("CODIGO_PRODUTO");
-        for (int n = 0; n < 6; ++n) {
-            t.caixas[n] = num(qPrintable(QStringLiteral("CAIXAS_") + QLatin1String(kSuffixes[n])));
-            t.peso[n] = num(qPrintable(QStringLiteral("PESO_") + QLatin1String(kSuffixes[n])));
-        }
-        t.totalCaixas = num("TOTAL_CAIXAS");
-        t.totalPeso = num("TOTAL_PESO");
-        t.caixasVencidas = num("CAIXAS_VENCIDAS");
-        t.pesoVencidas = num("PESO_VENCIDAS");
-        t.caixasAVencer = num("CAIXAS_A_VENCER");
-        t.pesoAVencer = num("PESO_A_VENCER");
-        t.pesoDiasProducao = num("PESO_DIAS_PRODUCAO");
-        t.mediaDias = num("MEDIA_DIAS");
-        t.mediaDiasGeral = num("MEDIA_DIAS_GERAL");
-        t.mediaDiasLinha = num("MEDIA_DIAS_LINHA");
-        rows.push_back(t);
+        rows.push_back(totalsOf(num));
     }
     const QString error = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(stmt);

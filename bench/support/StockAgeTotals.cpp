@@ -12,31 +12,33 @@ namespace {
 const char* const kSuffixes[6] = {"01A15", "16A25", "26A35", "36A45", "46A65", "66A"};
 }
 
+ProductTotals totalsOf(const std::function<double(const QString& column)>& num) {
+    ProductTotals t;
+    t.sequencialLinha = num(QStringLiteral("SEQUENCIAL_LINHA"));
+    t.codigoLinha = num(QStringLiteral("CODIGO_LINHA"));
+    t.sequencialProduto = num(QStringLiteral("SEQUENCIAL_PRODUTO"));
+    t.codigoProduto = num(QStringLiteral("CODIGO_PRODUTO"));
+    for (int n = 0; n < 6; ++n) {
+        t.caixas[n] = num(QStringLiteral("CAIXAS_") + QLatin1String(kSuffixes[n]));
+        t.peso[n] = num(QStringLiteral("PESO_") + QLatin1String(kSuffixes[n]));
+    }
+    t.totalCaixas = num(QStringLiteral("TOTAL_CAIXAS"));
+    t.totalPeso = num(QStringLiteral("TOTAL_PESO"));
+    t.caixasVencidas = num(QStringLiteral("CAIXAS_VENCIDAS"));
+    t.pesoVencidas = num(QStringLiteral("PESO_VENCIDAS"));
+    t.caixasAVencer = num(QStringLiteral("CAIXAS_A_VENCER"));
+    t.pesoAVencer = num(QStringLiteral("PESO_A_VENCER"));
+    t.pesoDiasProducao = num(QStringLiteral("PESO_DIAS_PRODUCAO"));
+    t.mediaDias = num(QStringLiteral("MEDIA_DIAS"));
+    t.mediaDiasGeral = num(QStringLiteral("MEDIA_DIAS_GERAL"));
+    t.mediaDiasLinha = num(QStringLiteral("MEDIA_DIAS_LINHA"));
+    return t;
+}
+
 std::vector<ProductTotals> readTotals(db::Query& q) {
     std::vector<ProductTotals> rows;
-    const auto num = [&](const QString& name) { return q.fieldByName(name).asFloat(); };
-    for (q.first(); !q.eof(); q.next()) {
-        ProductTotals t;
-        t.sequencialLinha = num(QStringLiteral("SEQUENCIAL_LINHA"));
-        t.codigoLinha = num(QStringLiteral("CODIGO_LINHA"));
-        t.sequencialProduto = num(QStringLiteral("SEQUENCIAL_PRODUTO"));
-        t.codigoProduto = num(QStringLiteral("CODIGO_PRODUTO"));
-        for (int n = 0; n < 6; ++n) {
-            t.caixas[n] = num(QStringLiteral("CAIXAS_") + QLatin1String(kSuffixes[n]));
-            t.peso[n] = num(QStringLiteral("PESO_") + QLatin1String(kSuffixes[n]));
-        }
-        t.totalCaixas = num(QStringLiteral("TOTAL_CAIXAS"));
-        t.totalPeso = num(QStringLiteral("TOTAL_PESO"));
-        t.caixasVencidas = num(QStringLiteral("CAIXAS_VENCIDAS"));
-        t.pesoVencidas = num(QStringLiteral("PESO_VENCIDAS"));
-        t.caixasAVencer = num(QStringLiteral("CAIXAS_A_VENCER"));
-        t.pesoAVencer = num(QStringLiteral("PESO_A_VENCER"));
-        t.pesoDiasProducao = num(QStringLiteral("PESO_DIAS_PRODUCAO"));
-        t.mediaDias = num(QStringLiteral("MEDIA_DIAS"));
-        t.mediaDiasGeral = num(QStringLiteral("MEDIA_DIAS_GERAL"));
-        t.mediaDiasLinha = num(QStringLiteral("MEDIA_DIAS_LINHA"));
-        rows.push_back(t);
-    }
+    for (q.first(); !q.eof(); q.next())
+        rows.push_back(totalsOf([&q](const QString& name) { return q.fieldByName(name).asFloat(); }));
     return rows;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -19,6 +20,8 @@ struct ProductTotals {
     double mediaDias = 0, mediaDiasGeral = 0, mediaDiasLinha = 0;
 };
 
+// One row's numbers, each read by its column name through `number`.
+ProductTotals totalsOf(const std::function<double(const QString& column)>& number);
 // Every row of an open query holding the report's columns, in its order.
 std::vector<ProductTotals> readTotals(db::Query& query);
 
