@@ -1,14 +1,13 @@
 // The stock age sheet: its layout as cells; see XlsxExport.h. XlsxWriter.cpp writes it.
 #include "XlsxExport.h"
 
+#include "reports/Q_Relatorio.h"
 #include "reports/StockAgeRows.h"
 
 #include "report/QueryPipeline.h"
 
 namespace velsoreport {
 namespace {
-
-const char* const kFaixas[6] = {"01A15", "16A25", "26A35", "36A45", "46A65", "66A"};
 
 // Columns: A product, B description, C..N six bands (boxes, weight), O..Q total (boxes,
 // weight, average days), R..S expired, T..U about to expire.
@@ -20,8 +19,8 @@ struct Coluna { QString field; int col; bool caixas; };
 std::vector<Coluna> colunas() {
     std::vector<Coluna> c;
     for (int n = 0; n < 6; ++n) {
-        c.push_back({QStringLiteral("CAIXAS_") + QLatin1String(kFaixas[n]), 2 + 2 * n, true});
-        c.push_back({QStringLiteral("PESO_") + QLatin1String(kFaixas[n]), 3 + 2 * n, false});
+        c.push_back({QStringLiteral("CAIXAS_") + QLatin1String(reports::SufixosFaixas[n]), 2 + 2 * n, true});
+        c.push_back({QStringLiteral("PESO_") + QLatin1String(reports::SufixosFaixas[n]), 3 + 2 * n, false});
     }
     const char* rest[6] = {"TOTAL_CAIXAS", "TOTAL_PESO", "CAIXAS_VENCIDAS", "PESO_VENCIDAS", "CAIXAS_A_VENCER", "PESO_A_VENCER"};
     const int cols[6] = {kColTotal, kColTotal + 1, kColVencidos, kColVencidos + 1, kColAVencer, kColAVencer + 1};

@@ -12,15 +12,13 @@
 namespace bench {
 namespace {
 
-const char* const kSuffixes[6] = {"01A15", "16A25", "26A35", "36A45", "46A65", "66A"};
-
 // The pivot of one band: boxes or weight of the groups in band n, less the expired ones
-// unless they are listed.
-QString bandColumns(int n) {
-    const QString suffix = QLatin1String(kSuffixes[n - 1]);
-    return QStringLiteral("SUM(CASE WHEN COLUNA_DIAS = %1 THEN CAIXAS - CASE WHEN :vencidas = 1 THEN 0 ELSE CAIXAS_VENCIDAS END ELSE 0 END) CAIXAS_%2,\n"
-                          "         SUM(CASE WHEN COLUNA_DIAS = %1 THEN PESO - CASE WHEN :vencidas = 1 THEN 0 ELSE PESO_VENCIDAS END ELSE 0 END) PESO_%2")
-        .arg(n).arg(suffix);
+// unless they are listed; `from` qualifies the group columns ("T." or nothing).
+QString bandColumns(int n, const QString& from = {}) {
+    const QString suffix = QLatin1String(reports::SufixosFaixas[n - 1]);
+    return QStringLiteral("SUM(CASE WHEN %3COLUNA_DIAS = %1 THEN %3CAIXAS - CASE WHEN :vencidas = 1 THEN 0 ELSE %3CAIXAS_VENCIDAS END ELSE 0 END) CAIXAS_%2,\n"
+                          "       SUM(CASE WHEN %3COLUNA_DIAS = %1 THEN %3PESO - CASE WHEN :vencidas = 1 THEN 0 ELSE %3PESO_VENCIDAS END ELSE 0 END) PESO_%2")
+        .arg(QString::number(n), suffix, from);
 }
 
 // The statement's text, level by level, with SQLite's expressions in place of the
@@ -28,13 +26,10 @@ QString bandColumns(int n) {
 // server's day and time binds of their own.
 QString sameShapeSql() {
     const QString age = QStringLiteral("(:hoje - CAST(V.DATA_PRODUCAO AS INTEGER))");
-    QStringList bandOfBox, bandColumns;
+    QStringList bandOfBox, pivots;
     for (int n = 1; n <= 6; ++n) {
         bandOfBox << QStringLiteral("WHEN %1 >= :i%2 AND %1 <= :f%2 THEN %2").arg(age).arg(n);
-        const QString suffix = QLatin1String(kSuffixes[n - 1]);
-        bandColumns << QStringLiteral("SUM(CASE WHEN T.COLUNA_DIAS = %1 THEN T.CAIXAS - CASE WHEN :vencidas = 1 THEN 0 ELSE T.CAIXAS_VENCIDAS END ELSE 0 END) CAIXAS_%2,\n"
-                                      "       SUM(CASE WHEN T.COLUNA_DIAS = %1 THEN T.PESO - CASE WHEN :vencidas = 1 THEN 0 ELSE T.PESO_VENCIDAS END ELSE 0 END) PESO_%2")
-                           .arg(n).arg(suffix);
+        pivots << bandColumns(n, QStringLiteral("T."));
     }
     return QStringLiteral(R"(
 SELECT T2.*,
@@ -88,7 +83,7 @@ SELECT T2.*,
  ORDER BY T2.CODIGO_LINHA, CAST(T2.CODIGO_PRODUTO AS REAL)
 )")
         .replace(QLatin1String("{BAND_OF_BOX}"), bandOfBox.join(QLatin1Char(' ')))
-        .replace(QLatin1String("{BAND_COLUMNS}"), bandColumns.join(QStringLiteral(",\n       ")))
+        .replace(QLatin1String("{BAND_COLUMNS}"), pivots.join(QStringLiteral(",\n       ")))
         .replace(QLatin1String("{AGE}"), age);
 }
 

@@ -2,15 +2,12 @@
 #include "StockAgeTotals.h"
 
 #include "db/Query.h"
+#include "reports/Q_Relatorio.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace bench {
-
-namespace {
-const char* const kSuffixes[6] = {"01A15", "16A25", "26A35", "36A45", "46A65", "66A"};
-}
 
 ProductTotals totalsOf(const std::function<double(const QString& column)>& num) {
     ProductTotals t;
@@ -19,8 +16,8 @@ ProductTotals totalsOf(const std::function<double(const QString& column)>& num) 
     t.sequencialProduto = num(QStringLiteral("SEQUENCIAL_PRODUTO"));
     t.codigoProduto = num(QStringLiteral("CODIGO_PRODUTO"));
     for (int n = 0; n < 6; ++n) {
-        t.caixas[n] = num(QStringLiteral("CAIXAS_") + QLatin1String(kSuffixes[n]));
-        t.peso[n] = num(QStringLiteral("PESO_") + QLatin1String(kSuffixes[n]));
+        t.caixas[n] = num(QStringLiteral("CAIXAS_") + QLatin1String(reports::SufixosFaixas[n]));
+        t.peso[n] = num(QStringLiteral("PESO_") + QLatin1String(reports::SufixosFaixas[n]));
     }
     t.totalCaixas = num(QStringLiteral("TOTAL_CAIXAS"));
     t.totalPeso = num(QStringLiteral("TOTAL_PESO"));

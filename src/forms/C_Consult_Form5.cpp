@@ -15,7 +15,7 @@
 namespace {
 
 // Left to right after the divider that follows B_Sair.
-const TToolbarButtonSpec<TF_Consult_Form5> buttonSpecs[] = {
+const TToolbarButtonDef<TF_Consult_Form5> toolbarButtons[] = {
     {&TF_Consult_Form5::B_Localiza, "B_Localiza", "&Localizar", "Localiza um registro", true},
     {&TF_Consult_Form5::b_detalhe, "b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado", true},
     {&TF_Consult_Form5::b_imprime, "b_imprime", "&Imprime", "Imprimir os dados da consulta", true},
@@ -58,7 +58,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent) {
 
     ToolBar1->addDivider(QStringLiteral("ToolButton1"), 8);
     ToolButton1 = ToolBar1->findChild<QWidget*>(QStringLiteral("ToolButton1"));
-    addToolbarButtons(*this, ToolBar1, buttonSpecs);
+    addToolbarButtons(*this, ToolBar1, toolbarButtons);
     B_Localiza->OnClick = [this](QObject* sender) { B_LocalizaClick(sender); };
 
     m_printer = std::make_unique<QPrinter>();

@@ -38,7 +38,7 @@ TF_Print_Form5::~TF_Print_Form5() = default;
 
 namespace {
 // Left to right, as the tool bar shows them.
-const TToolbarButtonSpec<TF_Print_Form5> buttonSpecs[] = {
+const TToolbarButtonDef<TF_Print_Form5> toolbarButtons[] = {
     {&TF_Print_Form5::B_Visualiza, "B_Visualiza", "&Visualiza", "Exibir o relatório em vídeo", true},
     {&TF_Print_Form5::B_Imprime, "B_Imprime", "&Imprime", "Imprimir o relatório", true},
     {&TF_Print_Form5::B_Exportar, "B_Exportar", "E&xportar", "Exportar", false},
@@ -48,7 +48,7 @@ const TToolbarButtonSpec<TF_Print_Form5> buttonSpecs[] = {
 } // namespace
 
 void TF_Print_Form5::buildButtons() {
-    addToolbarButtons(*this, ToolBar1, buttonSpecs);
+    addToolbarButtons(*this, ToolBar1, toolbarButtons);
     ToolBar1->addDivider(QStringLiteral("ToolButton1"), 8);
     ToolButton1 = ToolBar1->findChild<QWidget*>(QStringLiteral("ToolButton1"));
     B_Visualiza->OnClick = [this](QObject* sender) { B_VisualizaClick(sender); };

@@ -23,7 +23,7 @@ void applyFormLook(QWidget* form, const QColor& fontColour);
 // A tool bar button of a form, kept in the form's member `member`: its object name, its
 // caption and hint (UTF-8), and whether it shows at first.
 template <class Form>
-struct TToolbarButtonSpec {
+struct TToolbarButtonDef {
     ui::SpeedButton* Form::*member;
     const char* name;
     const char* caption;
@@ -35,9 +35,9 @@ struct TToolbarButtonSpec {
 ui::SpeedButton* addToolbarButton(ui::ToolBar* toolBar, const char* name, const char* caption, const char* hint,
                                   bool visible);
 
-// Adds the buttons of `specs` left to right and keeps each in its member of `form`.
+// Adds the `buttons` left to right and keeps each in its member of `form`.
 template <class Form, std::size_t N>
-void addToolbarButtons(Form& form, ui::ToolBar* toolBar, const TToolbarButtonSpec<Form> (&specs)[N]) {
-    for (const TToolbarButtonSpec<Form>& spec : specs)
-        form.*spec.member = addToolbarButton(toolBar, spec.name, spec.caption, spec.hint, spec.visible);
+void addToolbarButtons(Form& form, ui::ToolBar* toolBar, const TToolbarButtonDef<Form> (&buttons)[N]) {
+    for (const TToolbarButtonDef<Form>& button : buttons)
+        form.*button.member = addToolbarButton(toolBar, button.name, button.caption, button.hint, button.visible);
 }

@@ -3,10 +3,8 @@
 
 #include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
 #include "database/U_Datamodule_Library.h"
-#include "db/Shutdown.h"
 #include "forms/U_Erro.h"
 #include "lifetime/Shutdown.h"
-#include "report/Shutdown.h"
 #include "search/C_PesquisaGlobal.h"
 #include "search/C_PesquisaGlobal2.h"
 #include "search/C_PesquisaGlobal5.h"
@@ -115,14 +113,8 @@ void runUnloadRoutine() {
     // The platform's own state goes with the library, so that a library loaded again in
     // this process starts clean: the windows the application object still owns (modeless
     // report windows), the application object, the language dispatcher, the QApplication
-    // when the library made it, and the library's databases and driver settings. Windows
-    // can be destroyed only while a QApplication lives; without one they are left alone.
-    if (applicationAlive) {
-        lifetime::shutdown();
-    } else {
-        report::shutdown();
-        db::shutdown();
-    }
+    // when the library made it, and the library's databases and driver settings.
+    lifetime::shutdown();
     g_loaded = false;
     g_exited = false;
 }

@@ -14,9 +14,6 @@
 namespace reports {
 namespace {
 
-// Band n fills the n-th pair of columns, named after the default bands.
-const char* const kBandSuffixes[6] = {"01A15", "16A25", "26A35", "36A45", "46A65", "66A"};
-
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 // Level 1: one row per box.
@@ -98,7 +95,7 @@ QStringList levelProducts() {
           << QStringLiteral("               T.CODIGO_PRODUTO,")
           << QStringLiteral("               T.DESCRICAO_PRODUTO,");
     for (int n = 1; n <= 6; ++n) {
-        const QString suffix = QLatin1String(kBandSuffixes[n - 1]);
+        const QString suffix = QLatin1String(SufixosFaixas[n - 1]);
         lines << QStringLiteral("               SUM(DECODE(T.COLUNA_DIAS,%1, T.CAIXAS - DECODE(:IMPRIMI_ETIQUETA_VENCIDA,1,0,T.CAIXAS_VENCIDAS) , 0)) CAIXAS_%2,")
                      .arg(n).arg(suffix)
               << QStringLiteral("               SUM(DECODE(T.COLUNA_DIAS,%1, T.PESO - DECODE(:IMPRIMI_ETIQUETA_VENCIDA,1,0,T.PESO_VENCIDAS), 0)) PESO_%2,")
@@ -159,7 +156,7 @@ const QStringList& ColunasRelatorioIdadeEstoque() {
         QStringList list = {QStringLiteral("SEQUENCIAL_LINHA"), QStringLiteral("CODIGO_LINHA"),
                             QStringLiteral("DESCRICAO_LINHA"), QStringLiteral("SEQUENCIAL_PRODUTO"),
                             QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DESCRICAO_PRODUTO")};
-        for (const char* suffix : kBandSuffixes)
+        for (const char* suffix : SufixosFaixas)
             list << QStringLiteral("CAIXAS_") + QLatin1String(suffix) << QStringLiteral("PESO_") + QLatin1String(suffix);
         list << QStringLiteral("TOTAL_CAIXAS") << QStringLiteral("TOTAL_PESO") << QStringLiteral("CAIXAS_VENCIDAS")
              << QStringLiteral("PESO_VENCIDAS") << QStringLiteral("CAIXAS_A_VENCER") << QStringLiteral("PESO_A_VENCER")

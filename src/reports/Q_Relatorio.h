@@ -15,6 +15,10 @@ namespace reports {
 // The statement, line by line.
 QStringList StatementRelatorioIdadeEstoque();
 
+// Band n (from 1) fills the result columns CAIXAS_<suffix> and PESO_<suffix> with the n-th
+// suffix, named after the default bands whatever the stored bands are.
+inline constexpr const char* SufixosFaixas[6] = {"01A15", "16A25", "26A35", "36A45", "46A65", "66A"};
+
 // Its parameters (all floating-point), and its result columns in order.
 const QStringList& ParametrosRelatorioIdadeEstoque();
 const QStringList& ColunasRelatorioIdadeEstoque();

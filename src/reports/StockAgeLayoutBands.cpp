@@ -2,6 +2,8 @@
 // left margin and from the top of the band; A4 landscape leaves 284.3 mm between margins.
 #include "reports/StockAgeLayoutBands.h"
 
+#include "reports/Q_Relatorio.h"
+
 namespace reports::layout {
 
 using namespace report;
@@ -14,8 +16,6 @@ const QColor kCinza(230, 230, 230);
 const QColor kCinzaCodigo(215, 215, 215);
 const QString kFormatoCaixas = QStringLiteral("#,0;-#,0");
 const QString kFormatoPeso = QStringLiteral("#,0.0;-#,0.0");
-
-const char* const kFaixas[6] = {"01A15", "16A25", "26A35", "36A45", "46A65", "66A"};
 
 QString doisDigitos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -48,7 +48,7 @@ const std::vector<Coluna>& colunas() {
     static const std::vector<Coluna> todas = [] {
         std::vector<Coluna> c;
         for (int n = 0; n < 6; ++n) {
-            const QString sufixo = QLatin1String(kFaixas[n]);
+            const QString sufixo = QLatin1String(reports::SufixosFaixas[n]);
             c.push_back({QStringLiteral("CAIXAS_") + sufixo, 55.6 + kPasso * n, 7.9, kFormatoCaixas});
             c.push_back({QStringLiteral("PESO_") + sufixo, 63.8 + kPasso * n, 14.8, kFormatoPeso});
         }

@@ -26,6 +26,10 @@ bool ensureQApplication() {
 }
 
 void shutdown() {
+    // Windows can be destroyed only while a QApplication lives: when the host has already
+    // destroyed its own, the application object, its windows and the dispatcher they link
+    // to are left to the process (a QApplication made here would still be alive).
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     Application::destroyInstance();
     LanguageDispatcher::destroyShared();
     delete std::exchange(g_created, nullptr);

@@ -14,6 +14,7 @@ bool ensureQApplication();
 // Frees the windows and objects the application object owns (in the order they were
 // adopted), then the application object itself (its exception handler goes with it) and
 // the shared language dispatcher; last the QApplication, when ensureQApplication made it.
+// Without a living QApplication nothing of this layer is touched.
 // A QApplication of the host stays. The responders that tests install are the tests' own
 // and stay. Call it on the UI thread, outside any window's event. Idempotent.
 void shutdown();

@@ -43,10 +43,6 @@ QString quotedIdentifier(const QString& name) {
     throw Error(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"), 12154);
 }
 
-void pragma(sqlite3* db, const QString& sql) {
-    sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);   // tuning only: failures ignored
-}
-
 void attachSchemas(sqlite3* db, const QString& folder) {
     const QDir dir(folder);
     const QStringList files = dir.entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);

@@ -5,13 +5,9 @@
 
 namespace db::sqlite {
 
-namespace {
-
 void pragma(sqlite3* db, const QString& sql) {
     sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
 }
-
-} // namespace
 
 void tuneConnection(sqlite3* db) {
     // Temporary tables and sorts in files: with memory as their store, SQLite's sorter

@@ -16,6 +16,10 @@ namespace db::sqlite {
 // Page cache size of each schema, and the sorter's in-memory limit, in KiB.
 inline constexpr int kCacheKiB = 16384;
 
+// Runs one PRAGMA statement; failures are ignored (settings that only tune, or that an
+// older SQLite does not know).
+void pragma(sqlite3* db, const QString& sql);
+
 // The connection's own settings (temporary storage, the sorter's limit). Failures are
 // ignored: these only tune.
 void tuneConnection(sqlite3* db);
