@@ -6,6 +6,7 @@
 #include "ui/Application.h"
 #include "ui/ErrorRouting.h"
 #include "ui/Fonts.h"
+#include "ui/LanguageDispatcher.h"
 #include "ui/MessageBoxes.h"
 
 #include <QClipboard>
@@ -142,13 +143,16 @@ void TF_Erro::ProcessarContabilizacao() {
 
 void TF_Erro::Translate(QObject*, const std::exception& E) {
     const QString mensagem = ui::errorText(E);
+    const auto* falha = dynamic_cast<const core::LocalFailure*>(&E);
     try {
-        if (mensagem.contains(kMarcaContabil)) {
+        if (!falha && mensagem.contains(kMarcaContabil)) {
             ProcessarContabilizacao();
             return;
         }
         sMensagemTecnica = mensagem;
-        TraduzirMensagem(mensagem);
+        if (falha)
+            Memo1->setPlainText(MensagemFalhaLocal(*falha, ui::LanguageDispatcher::shared().activeLanguage()));
+        else TraduzirMensagem(mensagem);
     } catch (...) {
         // A statement of the handler itself failed: the user still learns the first error, as it is.
         ui::messageBox(mensagem, QString(), ui::MessageIcon::Error, ui::MessageButtons::Ok);

@@ -1,10 +1,12 @@
 // TF_Erro: the error window and the handler of every unhandled exception (Translate).
 // The handler asks the database for a message written for users, shows it in a small
-// borderless window and keeps the raw text for "Copiar informações técnicas". An error
+// borderless window and keeps the raw text for "Copiar informações técnicas"; a failure of
+// the product's own (a file, a printer) is told in the session's language. An error
 // whose text carries "CTB_ONLINE" records, lists and clears the accounting
 // inconsistencies instead. One instance, F_Erro, lives from load to unload.
 #pragma once
 
+#include "core/LocalFailure.h"
 #include "forms/ListagemInconsistencias.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
@@ -59,6 +61,10 @@ extern QPointer<TF_Erro> F_Erro;
 // Makes F_Erro's Translate the application object's exception handler (the default
 // handler serves while F_Erro does not exist).
 void InstalarTratamentoErros();
+
+// The message the window shows for a failure of the product's own (a file, a printer) in
+// the language `idioma` (1 Portuguese, 2 Spanish, 3 English; others as Portuguese).
+QString MensagemFalhaLocal(const core::LocalFailure& falha, int idioma);
 
 // The window's artwork, drawn for this product: the background (479 x 209: blue band
 // with the product name at the left, white area, thin blue frame) and the icon (48 x 49:

@@ -5,6 +5,8 @@
 #include "ui/Modal.h"
 #include "ui/MessageBoxes.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStyle>
 #include <stdexcept>
 
@@ -70,8 +72,24 @@ void TF_RelatorioExportar::FormShow(QObject* Sender) {
     cxComboFormaExportar->setCurrentIndex(Excel);
 }
 
+// The dialog opens where "Caminho" points, with its name filled in, and offers the chosen
+// format's files first; with no path typed it opens in the home folder.
 void TF_RelatorioExportar::b_arquivoClick(QObject*) {
-    SaveDialog1->setDefaultSuffix(cxComboFormaExportar->currentIndex() == Pdf ? QStringLiteral("pdf") : QStringLiteral("xlsx"));
+    const bool pdf = cxComboFormaExportar->currentIndex() == Pdf;
+    SaveDialog1->setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("xlsx"));
+    const QString formato = pdf ? QStringLiteral("Documento PDF (*.pdf)") : QStringLiteral("Planilha Excel (*.xlsx)");
+    SaveDialog1->setNameFilters({formato, QStringLiteral("Todos os arquivos (*)")});
+    SaveDialog1->selectNameFilter(formato);
+    const QString typed = caminho->text().trimmed();
+    const QFileInfo alvo(typed);
+    const QDir pasta = typed.isEmpty() ? QDir::home() : alvo.absoluteDir();
+    SaveDialog1->setDirectory(pasta.exists() ? pasta : QDir::home());
+    QString nome = typed.isEmpty() || typed.endsWith(QLatin1Char('/')) ? QString() : alvo.fileName();
+    // A name typed for the other format gets this format's extension.
+    const QString outra = pdf ? QStringLiteral(".xlsx") : QStringLiteral(".pdf");
+    if (nome.endsWith(outra, Qt::CaseInsensitive))
+        nome = nome.left(nome.size() - outra.size()) + QLatin1Char('.') + SaveDialog1->defaultSuffix();
+    SaveDialog1->selectFile(nome);
     if (ui::showModal(*SaveDialog1) != QDialog::Accepted) return;
     const QStringList chosen = SaveDialog1->selectedFiles();
     if (!chosen.isEmpty()) caminho->setText(chosen.first());

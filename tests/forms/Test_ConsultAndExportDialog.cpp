@@ -17,6 +17,8 @@
 #include "ui/Modal.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPointer>
 #include <QTableView>
@@ -287,6 +289,48 @@ TEST_F(ExportDialog, FileDialogFollowsTheFormat) {
     ui::ModalResponderScope cancel([](QDialog& shown) { shown.reject(); });
     dialog->b_arquivo->Click();
     EXPECT_EQ(dialog->caminho->text(), outPath(QStringLiteral("escolhido.pdf")));
+}
+
+// The file dialog opens in the folder of the path typed, with its name, and lists the
+// chosen format's files before all files; a folder that does not exist gives the home.
+TEST_F(ExportDialog, FileDialogStartsFromThePathTyped) {
+    ASSERT_TRUE(testsupport::showActive(*dialog));
+    QDir(m_outDir.path()).mkdir(QStringLiteral("sub"));
+    const QString sub = QDir(m_outDir.path()).filePath(QStringLiteral("sub"));
+    const struct {
+        const char* name;
+        int format;
+        QString typed, folder, file, filter;
+    } cases[] = {
+        {"excel_in_sub", 0, sub + "/estoque.xlsx", sub, "estoque.xlsx", "Planilha Excel (*.xlsx)"},
+        {"pdf_in_out", 1, outPath("relatorio.pdf"), m_outDir.path(), "relatorio.pdf", "Documento PDF (*.pdf)"},
+        {"excel_name_for_pdf", 1, outPath("estoque.xlsx"), m_outDir.path(), "estoque.pdf", "Documento PDF (*.pdf)"},
+        {"missing_folder", 1, outPath("nao/existe/x.pdf"), QDir::homePath(), "x.pdf", "Documento PDF (*.pdf)"},
+        {"nothing_typed", 0, QString(), QDir::homePath(), QString(), "Planilha Excel (*.xlsx)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog->cxComboFormaExportar->setCurrentIndex(c.format);
+        dialog->caminho->setText(c.typed);
+        QString folder, file, filter;
+        QStringList filters;
+        ui::ModalResponderScope scope([&](QDialog& shown) {
+            auto* files = qobject_cast<QFileDialog*>(&shown);
+            ASSERT_NE(files, nullptr);
+            folder = files->directory().absolutePath();
+            const QStringList selected = files->selectedFiles();
+            file = selected.isEmpty() ? QString() : QFileInfo(selected.first()).fileName();
+            filters = files->nameFilters();
+            filter = files->selectedNameFilter();
+            shown.reject();
+        });
+        dialog->b_arquivo->Click();
+        EXPECT_EQ(folder, QDir(c.folder).absolutePath());
+        if (!c.file.isEmpty()) EXPECT_EQ(file, c.file);
+        EXPECT_EQ(filters, QStringList({c.filter, QStringLiteral("Todos os arquivos (*)")}));
+        EXPECT_EQ(filter, c.filter);
+        EXPECT_EQ(dialog->caminho->text(), c.typed);   // cancelled: the path stays
+    }
 }
 
 // A report window that names its rows and report: B_Exportar opens the export dialog

@@ -5,6 +5,7 @@
 #include "forms/U_Erro.h"
 #include "QtTestEnvironment.h"
 
+#include "core/LocalFailure.h"
 #include "core/SilentAbort.h"
 #include "db/Database.h"
 #include "db/Error.h"
@@ -15,10 +16,12 @@
 #include "erp/NativeDb.h"
 #include "ui/Application.h"
 #include "ui/ErrorRouting.h"
+#include "ui/LanguageDispatcher.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Modal.h"
 
 #include <QClipboard>
+#include <cerrno>
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -49,6 +52,9 @@ public:
     // Runs Translate for `raw`; `inside` runs while the window is shown and must close it.
     // Returns whether the window was shown.
     bool translate(const QString& raw, const std::function<void(TF_Erro&)>& inside) {
+        return translate(db::Error(raw), inside);
+    }
+    bool translate(const std::exception& error, const std::function<void(TF_Erro&)>& inside) {
         bool shown = false;
         ui::ModalResponderScope modal([&](QDialog& dialog) {
             ASSERT_EQ(&dialog, m_form.get());
@@ -56,7 +62,7 @@ public:
             ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
             inside(*m_form);
         });
-        m_form->Translate(nullptr, db::Error(raw));
+        m_form->Translate(nullptr, error);
         return shown;
     }
 
@@ -160,6 +166,45 @@ TEST_F(ErrorWindow, ShowsTheDatabaseMessageForTheRawText) {
         EXPECT_EQ(m_form->sMensagemTecnica, raw) << c.name;
         EXPECT_EQ(m_form->result(), QDialog::Accepted) << c.name;
     }
+}
+
+// A file or printer failure is told in the session's language, with where it happened;
+// the system's own text stays for the technical copy. A file named like the accounting
+// mark does not take the accounting path.
+TEST_F(ErrorWindow, OwnFailuresAreToldInTheSessionsLanguage) {
+    using core::FailureKind;
+    const struct {
+        const char* name;
+        FailureKind kind;
+        const char* where;
+        int osError;
+        int language;
+        const char* shown;
+    } cases[] = {
+        {"folder_read_only_pt", FailureKind::CreateFile, "/srv/relatorios", EACCES, ui::Portuguese,
+         "Não foi possível criar o arquivo na pasta /srv/relatorios.\r\nSem permissão de acesso."},
+        {"disk_full_es", FailureKind::WriteFile, "/tmp/CTB_ONLINE.pdf", ENOSPC, ui::Spanish,
+         "No fue posible grabar el archivo /tmp/CTB_ONLINE.pdf.\r\nNo hay espacio libre en el disco."},
+        {"replace_pt", FailureKind::ReplaceFile, "/tmp/a.xlsx", EPERM, ui::Portuguese,
+         "Não foi possível substituir o arquivo /tmp/a.xlsx. O arquivo anterior foi mantido.\r\nSem permissão de acesso."},
+        {"printer_es", FailureKind::OpenPrinter, "Expedicao", 0, ui::Spanish, "No fue posible abrir la impresora Expedicao."},
+        {"no_printer_pt", FailureKind::NoPrinter, "", 0, ui::Portuguese,
+         "Nenhuma impressora está disponível. Escolha imprimir em um arquivo PDF."},
+        {"unknown_cause_en", FailureKind::WriteFile, "/tmp/b.csv", EXDEV, ui::English, "The file /tmp/b.csv could not be written."},
+    };
+    for (const auto& c : cases) {
+        ui::LanguageDispatcher::shared().setActiveLanguage(c.language);
+        const core::LocalFailure failure(c.kind, c.where, "system text", c.osError);
+        const bool shown = translate(failure, [&](TF_Erro& form) {
+            EXPECT_EQ(form.TextoMemo(), QString::fromUtf8(c.shown)) << c.name;
+            pressEnter(form);
+        });
+        EXPECT_TRUE(shown) << c.name;
+        EXPECT_EQ(m_form->sMensagemTecnica, QString::fromUtf8(failure.what())) << c.name;
+        EXPECT_TRUE(m_form->sMensagemTecnica.contains("system text")) << c.name;
+    }
+    ui::LanguageDispatcher::shared().setActiveLanguage(ui::Portuguese);
+    EXPECT_EQ(inconsistencies(), 0);
 }
 
 TEST_F(ErrorWindow, SeveralLinesShowOneLineEach) {
