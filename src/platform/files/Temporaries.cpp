@@ -139,6 +139,12 @@ WriteFaultsAsErrors::WriteFaultsAsErrors() {
     sigpending(&m_pendingBefore);
 }
 
+bool WriteFaultsAsErrors::sizeLimitHit() const {
+    sigset_t pending;
+    sigpending(&pending);
+    return sigismember(&pending, SIGXFSZ) && !sigismember(&m_pendingBefore, SIGXFSZ) && !sigismember(&m_previous, SIGXFSZ);
+}
+
 WriteFaultsAsErrors::~WriteFaultsAsErrors() {
     // Only what the writes raised goes; a signal that was waiting before stays.
     for (int signal : {SIGPIPE, SIGXFSZ}) {

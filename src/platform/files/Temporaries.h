@@ -47,6 +47,8 @@ class WriteFaultsAsErrors {
 public:
     WriteFaultsAsErrors();
     ~WriteFaultsAsErrors();   // discards what the writes raised
+    // True when a write since the start went past the file size limit.
+    bool sizeLimitHit() const;
     WriteFaultsAsErrors(const WriteFaultsAsErrors&) = delete;
     WriteFaultsAsErrors& operator=(const WriteFaultsAsErrors&) = delete;
 

@@ -26,29 +26,41 @@ public:
     const int fd;
 };
 
+struct Closing {
+    lxw_error error = LXW_NO_ERROR;
+    int cause = 0;   // errno of a failed write
+};
+
+// libxlsxwriter builds each part of the package in a temporary file and does not check
+// those writes: a full disk or the file size limit gives a short part in a package that
+// looks complete. Such a failed write leaves its errno (or a SIGXFSZ) behind.
+bool lostWrite(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG || error == EIO; }
+
 // Closes the workbook with standard error held in a memory file: libxlsxwriter prints
 // its own "[ERROR]" lines there. They are passed on only when the close succeeded (they
-// are then warnings). `cause` gets errno after a failure.
-lxw_error closeQuietly(lxw_workbook* workbook, int& cause) {
+// are then warnings).
+Closing closeQuietly(lxw_workbook* workbook) {
     const Descriptor held(::memfd_create("velso-xlsx-messages", MFD_CLOEXEC));
     const Descriptor saved(held.fd >= 0 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1);
     std::fflush(stderr);
     const bool redirected = saved.fd >= 0 && ::dup2(held.fd, STDERR_FILENO) >= 0;
-    errno = 0;
-    const lxw_error error = [workbook] {
+    Closing closing;
+    {
         const WriteFaultsAsErrors faults;
-        return workbook_close(workbook);
-    }();
-    cause = errno;
+        errno = 0;
+        closing.error = workbook_close(workbook);
+        closing.cause = faults.sizeLimitHit() ? EFBIG : errno;
+    }
+    if (closing.error == LXW_NO_ERROR && !lostWrite(closing.cause)) closing.cause = 0;
     std::fflush(stderr);
-    if (!redirected) return error;
+    if (!redirected) return closing;
     ::dup2(saved.fd, STDERR_FILENO);
-    if (error == LXW_NO_ERROR && ::lseek(held.fd, 0, SEEK_SET) == 0) {
+    if (closing.error == LXW_NO_ERROR && closing.cause == 0 && ::lseek(held.fd, 0, SEEK_SET) == 0) {
         char text[4096];
         for (ssize_t n; (n = ::read(held.fd, text, sizeof text)) > 0;)
             if (::write(STDERR_FILENO, text, size_t(n)) != n) break;
     }
-    return error;
+    return closing;
 }
 
 } // namespace
@@ -60,15 +72,15 @@ void writeWorkbook(Output& out, const std::function<void(lxw_workbook*)>& build)
         const QByteArray name = "/proc/self/fd/" + QByteArray::number(package.fd);
         lxw_workbook* workbook = workbook_new(name.constData());
         if (!workbook) throw WriteError(Step::Write, QString(), ENOMEM);
-        int cause = 0;
         try {
             build(workbook);
         } catch (...) {
-            closeQuietly(workbook, cause);
+            closeQuietly(workbook);
             throw;
         }
-        const lxw_error error = closeQuietly(workbook, cause);
-        if (error != LXW_NO_ERROR) throw WriteError(Step::Write, QString(), cause, QString::fromUtf8(lxw_strerror(error)));
+        const Closing closing = closeQuietly(workbook);
+        if (closing.error != LXW_NO_ERROR || closing.cause != 0)
+            throw WriteError(Step::Write, QString(), closing.cause, QString::fromUtf8(lxw_strerror(closing.error)));
         if (::lseek(package.fd, 0, SEEK_SET) != 0) throw WriteError(Step::Write, QString(), errno);
         char chunk[64 * 1024];
         for (;;) {
