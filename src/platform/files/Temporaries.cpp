@@ -13,7 +13,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -44,21 +43,18 @@ void onTerminatingSignal(int signal) {
 
 // Only signals that would end the process get the handler: a host that handles or
 // ignores one keeps its choice (and the writer's owner removes the file on its way out).
+// Looked at whenever a temporary file is made, so a disposition set later counts.
 void installHandlers() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (int signal : cleanedSignals) {
-            struct sigaction current {};
-            if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
-                (current.sa_flags & SA_SIGINFO))
-                continue;
-            struct sigaction handler {};
-            handler.sa_handler = onTerminatingSignal;
-            sigemptyset(&handler.sa_mask);
-            for (int other : cleanedSignals) sigaddset(&handler.sa_mask, other);
-            ::sigaction(signal, &handler, nullptr);
-        }
-    });
+    for (int signal : cleanedSignals) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL || (current.sa_flags & SA_SIGINFO))
+            continue;
+        struct sigaction handler {};
+        handler.sa_handler = onTerminatingSignal;
+        sigemptyset(&handler.sa_mask);
+        for (int other : cleanedSignals) sigaddset(&handler.sa_mask, other);
+        ::sigaction(signal, &handler, nullptr);
+    }
 }
 
 sigset_t heldSignals() {

@@ -363,7 +363,8 @@ TEST_F(FileWriter, TerminatingSignalsRemoveTheTemporaryFile) {
         SCOPED_TRACE(strsignal(signal));
         std::string said;
         const pid_t child = startWaitingChild(
-            [this]() -> std::string {
+            [this, signal]() -> std::string {
+                ::signal(signal, SIG_DFL);   // as a program starts, whatever the test runner left
                 // Stays open while the child waits: a report half written.
                 auto* out = new files::Output(path("r.pdf"));
                 out->fill([](QIODevice& d) { writeBytes(d, bytes(100000)); });
