@@ -1,6 +1,7 @@
 // Parsing of velso-report's command line; see Options.h.
 #include "Options.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <functional>
@@ -91,6 +92,14 @@ Options parseOptions(const QStringList& arguments) {
     if (o.folder.isEmpty()) throw UsageError("--db DIR is required");
     if (o.pdf.isEmpty() && o.csv.isEmpty() && o.xlsx.isEmpty())
         throw UsageError("nothing to write: give --pdf, --csv and/or --xlsx");
+    // Two outputs into one file would leave only one of them.
+    QSet<QString> targets;
+    for (const QString& path : {o.pdf, o.csv, o.xlsx}) {
+        if (path.isEmpty() || path == QLatin1String("-")) continue;
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        if (targets.contains(absolute)) throw UsageError(QStringLiteral("%1 is given for two outputs").arg(path).toStdString());
+        targets.insert(absolute);
+    }
     return o;
 }
 
@@ -98,8 +107,11 @@ QString helpText() {
     return QStringLiteral(R"(usage: velso-report --db DIR [--user U] [filters] (--pdf FILE | --csv FILE | --xlsx FILE)...
 
 Runs the stock age report (EST04) of the embedded database in DIR through the report
-window's own code path, without a display, and writes it to files. Each file is written
-under a temporary name beside the target and renamed when complete.
+window's own code path, without a display, and writes it to files. The output paths are
+checked before the query runs. Each file is written under a temporary name beside the
+target (a symbolic link's file) and all are renamed into place together when every one
+is complete, keeping a replaced file's mode; on any failure no file is replaced. A pipe
+or a device is written directly.
 
 Database:
   --db DIR             the database folder (as made by velso-sql --init)
@@ -122,12 +134,13 @@ Filters (as typed into the window; a code the window refuses is refused with its
 Outputs (any of them):
   --pdf FILE           the printed report
   --csv FILE           the report query's rows: every column in order, header line always,
-                       numbers with '.', NULL empty, date-times ISO 8601
+                       numbers with '.', NULL empty, date-times ISO 8601; "-" writes
+                       them to standard output
   --xlsx FILE          one sheet laid out like the printed report
 
 The bands are those stored in the database (the six defaults are stored first when there
-are none). Exit status 0 on success, 1 on a refused filter, a bad option or a database
-error (nothing is left behind then).
+are none). Exit status 0 on success, 1 on a refused filter, a bad option, a database
+error or an output that cannot be written (nothing is left behind then).
 )");
 }
 

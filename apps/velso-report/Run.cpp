@@ -1,7 +1,6 @@
 // One run of velso-report; see Run.h.
 #include "Run.h"
 
-#include "AtomicFile.h"
 #include "CsvExport.h"
 #include "XlsxExport.h"
 
@@ -19,7 +18,6 @@
 #include "ui/MessageBoxes.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace velsoreport {
@@ -90,23 +88,18 @@ db::Query& ReportRun::query() { return *m_window->Q_Relatorio; }
 report::Report& ReportRun::report() { return *m_window->ppRelatorio; }
 reports::CabecalhoIdadeEstoque ReportRun::header() const { return m_window->Cabecalho(); }
 
-void writeOutputs(ReportRun& run, const Options& options) {
-    PendingOutputs outputs;
-    if (!options.csv.isEmpty())
-        outputs.add(options.csv, [&run](const QString& path) {
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
-            writeCsv(run.query(), file);
-            if (!file.flush()) throw std::runtime_error(("cannot write " + path + ": " + file.errorString()).toStdString());
-        });
-    if (!options.xlsx.isEmpty())
-        outputs.add(options.xlsx, [&run](const QString& path) {
-            writeXlsx(run.query(), XlsxContext{run.header(), {}, run.report().now()}, path);
-        });
-    if (!options.pdf.isEmpty())
-        outputs.add(options.pdf, [&run](const QString& path) { report::PdfDevice::write(run.report().generate(), path); });
-    outputs.commit();
+RunOutputs::RunOutputs(const Options& options) {
+    const auto add = [this](const QString& path) { return path.isEmpty() ? nullptr : &m_set.add(path); };
+    m_csv = add(options.csv == QLatin1String("-") ? QStringLiteral("/dev/stdout") : options.csv);
+    m_xlsx = add(options.xlsx);
+    m_pdf = add(options.pdf);
+}
+
+void RunOutputs::write(ReportRun& run) {
+    if (m_csv) m_csv->fill([&run](QIODevice& device) { writeCsv(run.query(), device); });
+    if (m_xlsx) writeXlsx(run.query(), XlsxContext{run.header(), {}, run.report().now()}, *m_xlsx);
+    if (m_pdf) m_pdf->fill([&run](QIODevice& device) { report::PdfDevice::write(run.report().generate(), device); });
+    m_set.commit();
 }
 
 int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
@@ -116,10 +109,11 @@ int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err)
             out << helpText();
             return 0;
         }
+        RunOutputs outputs(options);
         ReportRun run(options);
         run.setFilters(err);
         run.openQuery();
-        writeOutputs(run, options);
+        outputs.write(run);
         return 0;
     } catch (const UsageError& e) {
         err << "velso-report: " << e.what() << " (see --help)\n";

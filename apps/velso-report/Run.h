@@ -8,6 +8,8 @@
 
 #include "reports/StockAgeLayout.h"
 
+#include "files/Output.h"
+
 #include <QTextStream>
 #include <memory>
 
@@ -42,9 +44,22 @@ private:
     TF_RIdadeEstoque* m_window = nullptr;   // owned by m_host
 };
 
-// Writes every output asked for, each whole or not at all (all are finished under
-// temporary names first, then renamed).
-void writeOutputs(ReportRun& run, const Options& options);
+// The files a run writes, made ready before the query runs (paths checked, temporary
+// files made beside them, pipes and devices opened), so that a path that cannot be
+// written is refused at once. "-" for the CSV is standard output.
+class RunOutputs {
+public:
+    explicit RunOutputs(const Options& options);   // throws files::WriteError
+    // Writes every output asked for and puts them all in place, or none (a pipe or a
+    // device has its bytes as they come); throws files::WriteError.
+    void write(ReportRun& run);
+
+private:
+    files::OutputSet m_set;
+    files::Output* m_csv = nullptr;
+    files::Output* m_xlsx = nullptr;
+    files::Output* m_pdf = nullptr;
+};
 
 // The whole command: returns the exit status, messages on `err`.
 int runCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);

@@ -160,9 +160,9 @@ Planilha montarPlanilha(report::DataPipeline& linhas, const XlsxContext& context
     return p;
 }
 
-void writeXlsx(db::Query& query, const XlsxContext& context, const QString& path) {
+void writeXlsx(db::Query& query, const XlsxContext& context, files::Output& out) {
     report::QueryPipeline source(query);
-    gravarXlsx(montarPlanilha(source, context), path);
+    gravarXlsx(montarPlanilha(source, context), out);
 }
 
 } // namespace velsoreport

@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace db { class Query; }
+namespace files { class Output; }
 namespace report { class DataPipeline; }
 
 namespace velsoreport {
@@ -44,9 +45,11 @@ struct Planilha {
 
 // Lays the sheet out from rows with the statement's columns, from the first row on.
 Planilha montarPlanilha(report::DataPipeline& linhas, const XlsxContext& context);
-// Writes it; throws std::runtime_error when the file cannot be written.
+// Writes it into an output of the file writer (committed by its owner), or to a file;
+// throws files::WriteError when it cannot be written.
+void gravarXlsx(const Planilha& planilha, files::Output& out);
 void gravarXlsx(const Planilha& planilha, const QString& path);
 // Both, over the open query.
-void writeXlsx(db::Query& query, const XlsxContext& context, const QString& path);
+void writeXlsx(db::Query& query, const XlsxContext& context, files::Output& out);
 
 } // namespace velsoreport

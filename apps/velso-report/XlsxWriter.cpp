@@ -1,7 +1,9 @@
 // Writing the laid-out stock age sheet with libxlsxwriter; see XlsxExport.h.
 #include "XlsxExport.h"
 
-#include <QFile>
+#include "files/Output.h"
+#include "files/Workbook.h"
+
 #include <map>
 #include <stdexcept>
 #include <xlsxwriter.h>
@@ -74,15 +76,19 @@ void pageSetup(lxw_worksheet* ws, const Planilha& p) {
 
 } // namespace
 
+void gravarXlsx(const Planilha& planilha, files::Output& out) {
+    files::writeWorkbook(out, [&planilha](lxw_workbook* wb) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "Idade do Estoque");
+        const Formats formats = makeFormats(wb);
+        pageSetup(ws, planilha);
+        for (const Celula& c : planilha.celulas) writeCell(ws, c, formats.at(c.estilo));
+    });
+}
+
 void gravarXlsx(const Planilha& planilha, const QString& path) {
-    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
-    if (!wb) throw std::runtime_error(("cannot create " + path).toStdString());
-    lxw_worksheet* ws = workbook_add_worksheet(wb, "Idade do Estoque");
-    const Formats formats = makeFormats(wb);
-    pageSetup(ws, planilha);
-    for (const Celula& c : planilha.celulas) writeCell(ws, c, formats.at(c.estilo));
-    const lxw_error error = workbook_close(wb);
-    if (error != LXW_NO_ERROR) throw std::runtime_error(("cannot write " + path + ": " + lxw_strerror(error)).toStdString());
+    files::OutputSet outputs;
+    gravarXlsx(planilha, outputs.add(path));
+    outputs.commit();
 }
 
 } // namespace velsoreport

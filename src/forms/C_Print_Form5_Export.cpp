@@ -1,20 +1,23 @@
 // TF_Print_Form5's export services: the export dialog, the spreadsheet written with the
 // window's XLS component, the PDF file of a report, the workbook with fitted column
 // widths and detected numbers and dates, and opening a finished spreadsheet. Every file
-// is written beside its target under a temporary name and renamed into place when
-// complete, so a failed export never leaves a truncated file where a good one stood.
+// goes through the product's file writer, so a failed export never leaves a truncated
+// file where a good one stood, and a file made read-only is replaced only when the user
+// says so (and stays read-only).
 #include "forms/C_Print_Form5.h"
 
 #include "core/SilentAbort.h"
 #include "db/Query.h"
+#include "files/Target.h"
+#include "files/WriteError.h"
 #include "format/FormatSettings.h"
 #include "forms/FileViewers.h"
-#include "forms/ReplacingFile.h"
 #include "forms/U_RelatorioExportar.h"
 #include "report/Report.h"
 #include "ui/MessageBoxes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -26,11 +29,21 @@ namespace {
 const char* const replaceQuestion = "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
 const char* const exportedMessage = "Relatório exportado com sucesso";
 
+bool askYes(const QString& question) {
+    return ui::messageBox(question, QString(), ui::MessageIcon::Warning, ui::MessageButtons::YesNo) == ui::MessageResult::Yes;
+}
+
+// True unless `path` names a file the user made read-only and does not want replaced.
+bool mayReplaceReadOnly(const QString& path) {
+    return !files::isReadOnly(path) ||
+           askYes(QString::fromUtf8("O arquivo %1 é somente leitura. Deseja substituí-lo?").arg(QDir::toNativeSeparators(path)));
+}
+
 // True when the user lets an existing file at `path` be replaced (or there is none).
 bool mayWrite(const QString& path) {
     if (!QFileInfo::exists(path)) return true;
-    return ui::messageBox(QString::fromUtf8(replaceQuestion), QString(), ui::MessageIcon::Warning,
-                          ui::MessageButtons::YesNo) == ui::MessageResult::Yes;
+    if (files::isReadOnly(path)) return mayReplaceReadOnly(path);
+    return askYes(QString::fromUtf8(replaceQuestion));
 }
 
 void tellExported() {
@@ -117,6 +130,7 @@ void TF_Print_Form5::exportar_relatorio(db::Query* Q_Registro, report::Report* p
 }
 
 void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho) {
+    if (!mayReplaceReadOnly(caminho)) return;
     try {
         XLS->clearFirstSheet();
         XLS->setFileName(caminho);
@@ -150,18 +164,8 @@ void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& ca
     if (!mayWrite(caminho)) return;
     ppRelatorio.setDeviceType(report::DeviceType::PdfFile);
     ppRelatorio.setShowPrintDialog(false);
-    {
-        TReplacingFile file(caminho);
-        ppRelatorio.setOutputFileName(file.temporaryPath());
-        try {
-            ppRelatorio.print();
-        } catch (...) {
-            ppRelatorio.setOutputFileName(caminho);
-            throw;
-        }
-        ppRelatorio.setOutputFileName(caminho);
-        file.commit();
-    }
+    ppRelatorio.setOutputFileName(caminho);
+    ppRelatorio.print();   // throws files::WriteError when the file could not be written
     tellExported();
 }
 

@@ -1,13 +1,12 @@
 // TSpreadsheetWriter: the in-memory workbook and its saving through libxlsxwriter.
 #include "forms/SpreadsheetWriter.h"
 
-#include "forms/ReplacingFile.h"
+#include "files/Output.h"
+#include "files/Workbook.h"
 
-#include <QFile>
 #include <xlsxwriter.h>
 
 #include <cmath>
-#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -27,12 +26,6 @@ QString defaultSheetName(const QStringList& taken) {
         if (!taken.contains(name, Qt::CaseInsensitive)) return name;
     }
 }
-
-struct WorkbookCloser {
-    void operator()(lxw_workbook* workbook) const {
-        if (workbook) workbook_close(workbook);
-    }
-};
 
 // The cell formats a saved workbook needs: dates, and dates with a time of day.
 struct Formats {
@@ -129,15 +122,12 @@ void TSpreadsheetWriter::setColumnWidth(int column, double width) {
 }
 
 void TSpreadsheetWriter::save(const QString& path) const {
-    TReplacingFile file(path);
-    {
-        const QByteArray name = QFile::encodeName(file.temporaryPath());
-        std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new(name.constData()));
-        if (!workbook) throw std::runtime_error("Cannot create the workbook");
-        const Formats formats(workbook.get());
+    files::OutputSet outputs;
+    files::writeWorkbook(outputs.add(path), [this](lxw_workbook* workbook) {
+        const Formats formats(workbook);
         std::vector<lxw_worksheet*> sheets;
         for (const QString& sheetName : m_sheetNames) {
-            lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), sheetName.toUtf8().constData());
+            lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.toUtf8().constData());
             if (!sheet) throw std::runtime_error("Invalid worksheet name: " + sheetName.toStdString());
             sheets.push_back(sheet);
         }
@@ -147,7 +137,6 @@ void TSpreadsheetWriter::save(const QString& path) const {
                 check(worksheet_set_column(first, lxw_col_t(c), lxw_col_t(c), m_widths[c], nullptr), "Cannot set a column width");
         for (size_t r = 0; r < m_rows.size(); ++r)
             for (size_t c = 0; c < m_rows[r].size(); ++c) writeCell(first, int(r), int(c), m_rows[r][c], formats);
-        check(workbook_close(workbook.release()), "Cannot write the workbook");
-    }
-    file.commit();
+    });
+    outputs.commit();
 }

@@ -5,9 +5,9 @@
 // component: worksheets added by one export are still there at the next one, as the
 // export services expect.
 //
-// Errors: writing past the sheet's limits, a text longer than a cell holds or a file
-// that cannot be written throw std::runtime_error. Saving writes a temporary file beside
-// the target and renames it into place, so a failed save leaves any older file whole.
+// Errors: writing past the sheet's limits or a text longer than a cell holds throw
+// std::runtime_error; a file that cannot be written throws files::WriteError. Saving goes
+// through the product's file writer, so a failed save leaves any older file whole.
 #pragma once
 
 #include <QObject>

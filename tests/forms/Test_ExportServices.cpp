@@ -7,6 +7,7 @@
 #include "XlsxContent.h"
 
 #include "db/Error.h"
+#include "files/WriteError.h"
 #include "forms/C_Print_Form5.h"
 #include "report/Report.h"
 #include "ui/Form.h"
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -319,6 +321,61 @@ TEST_F(ExportServices, ExistingFileIsReplacedOnlyAfterYes) {
         EXPECT_NE(readFile(path), QByteArray("older"));
         QFile::remove(path);
     }
+}
+
+// A file the user made read-only: every export asks its own question first (the XLS
+// spreadsheet too, which asks nothing for a plain file); No leaves it, Yes replaces it
+// and it stays read-only.
+TEST_F(ExportServices, ReadOnlyFileIsReplacedOnlyAfterYesAndStaysReadOnly) {
+    SampleReport sample;
+    const struct {
+        const char* name;
+        std::function<void(TF_Print_Form5&, const QString&)> exportTo;
+        QString done;   // the message after a replacement
+    } services[] = {
+        {"pdf", [&](TF_Print_Form5& f, const QString& p) { f.exportar_pdf(sample.report, p); }, exported},
+        {"workbook", [&](TF_Print_Form5& f, const QString& p) { f.exportar_excel(*openItems(), p, 0); }, exported},
+        {"spreadsheet", [&](TF_Print_Form5& f, const QString& p) { f.exportar_excel2(*openItems(), p); }, viewQuestion},
+    };
+    const auto modeOf = [](const QString& path) {
+        struct stat s {};
+        return ::stat(QFile::encodeName(path).constData(), &s) == 0 ? (s.st_mode & 0777) : 0u;
+    };
+    for (const auto& s : services) {
+        SCOPED_TRACE(s.name);
+        const QString path = outPath(QString::fromLatin1(s.name));
+        writeFile(path, "older");
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QString question = QString::fromUtf8("O arquivo %1 é somente leitura. Deseja substituí-lo?").arg(path);
+        messages.clear();
+        answers = {MessageResult::No};
+        s.exportTo(*form, path);
+        EXPECT_EQ(messageTexts(), QStringList({question}));
+        EXPECT_EQ(messages[0].buttons, ui::MessageButtons::YesNo);
+        EXPECT_EQ(readFile(path), QByteArray("older"));
+
+        messages.clear();
+        answers = {MessageResult::Yes, MessageResult::No};
+        s.exportTo(*form, path);
+        EXPECT_EQ(messageTexts(), QStringList({question, s.done}));
+        EXPECT_NE(readFile(path), QByteArray("older"));
+        EXPECT_EQ(modeOf(path), 0444u);
+        EXPECT_EQ(outFiles(), QStringList({QString::fromLatin1(s.name)}));
+        QFile::remove(path);
+    }
+}
+
+// A PDF that cannot be written is an error naming the file, never "exported".
+TEST_F(ExportServices, PdfThatCannotBeWrittenIsNotReportedExported) {
+    SampleReport sample;
+    try {
+        form->exportar_pdf(sample.report, QStringLiteral("/dev/full"));
+        ADD_FAILURE() << "no error";
+    } catch (const files::WriteError& e) {
+        EXPECT_EQ(e.target(), QStringLiteral("/dev/full"));
+        EXPECT_EQ(e.cause(), QStringLiteral("No space left on device"));
+    }
+    EXPECT_FALSE(messageTexts().contains(exported));
 }
 
 } // namespace

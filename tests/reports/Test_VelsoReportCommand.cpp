@@ -1,41 +1,13 @@
 // velso-report end to end on the hand-made plant: the window's path without a display,
 // its refusals, and its outputs written whole or not at all.
-#include "LayoutSupport.h"
-#include "StockAgeFixture.h"
+#include "VelsoReportCommandFixture.h"
 
-#include "Run.h"
-
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 using namespace reports;
 using namespace reports::testing;
 
 namespace {
-
-class VelsoReportCommand : public StockAgeFixture {
-protected:
-    static void SetUpTestSuite() { ensureApp(); }
-    void SetUp() override {
-        StockAgeFixture::SetUp();
-        addBoxes({{6, 1, 10, 10, 30.0}, {5, 1, 20, 20, 3.0}, {9, 1, 10, 30}});
-        releaseDataBase();   // the command opens the session's own
-    }
-
-    int command(QStringList args) {
-        m_out.clear();
-        m_err.clear();
-        QTextStream out(&m_out), err(&m_err);
-        return velsoreport::runCommand(QStringList{"--db", folder()} + args, out, err);
-    }
-    QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
-    QString path(const char* name) const { return m_dir.filePath(QLatin1String(name)); }
-
-    BrazilianLocale m_locale;
-    QTemporaryDir m_dir;
-    QString m_out, m_err;
-};
 
 TEST_F(VelsoReportCommand, WritesTheReportThroughTheWindow) {
     ASSERT_EQ(command({"--linha", "10", "--pdf", path("r.pdf"), "--csv", path("r.csv"), "--xlsx", path("r.xlsx")}), 0)

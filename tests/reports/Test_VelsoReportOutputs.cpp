@@ -1,21 +1,24 @@
 // velso-report's parts that do not need the window: its options, the CSV of the query's
 // rows, the spreadsheet laid out like the printed report, and outputs written whole or
-// not at all.
+// not at all; and the command's outputs against faulty targets.
 #include "LayoutSupport.h"
 #include "StockAgeFixture.h"
+#include "VelsoReportCommandFixture.h"
 
-#include "AtomicFile.h"
 #include "CsvExport.h"
 #include "Options.h"
 #include "XlsxExport.h"
 
 #include "reports/Q_Relatorio.h"
 
+#include "files/Output.h"
+#include "files/WriteError.h"
 #include "report/QueryPipeline.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -61,6 +64,7 @@ TEST(VelsoReportOptions, BadCommandLinesAreRefused) {
         {"pair given twice", {"--db", "d", "--pdf", "r", "--tendal", "--no-tendal"}},
         {"switch with a value", {"--db", "d", "--pdf", "r", "--vencidas=1"}},
         {"output path taken as an option", {"--db", "d", "--pdf", "--csv"}},
+        {"one file for two outputs", {"--db", "d", "--pdf", "r", "--csv", "./r"}},
     };
     for (const auto& c : cases) EXPECT_THROW(parseOptions(c.args), UsageError) << c.name;
 }
@@ -69,11 +73,7 @@ TEST(VelsoReportFiles, WrittenWholeOrNotAtAll) {
     QTemporaryDir dir;
     const QString a = dir.filePath("a.txt"), b = dir.filePath("b.txt");
     const auto put = [](const QString& text) {
-        return [text](const QString& path) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(text.toUtf8());
-        };
+        return [text](QIODevice& device) { device.write(text.toUtf8()); };
     };
     {
         QFile old(a);
@@ -81,9 +81,9 @@ TEST(VelsoReportFiles, WrittenWholeOrNotAtAll) {
         old.write("old");
     }
     {   // The second output fails: neither target changes and no temporary file stays.
-        PendingOutputs outputs;
-        outputs.add(a, put("new a"));
-        EXPECT_THROW(outputs.add(b, [](const QString&) { throw std::runtime_error("disk full"); }), std::runtime_error);
+        files::OutputSet outputs;
+        outputs.add(a).fill(put("new a"));
+        EXPECT_THROW(outputs.add(b).fill([](QIODevice&) { throw std::runtime_error("disk full"); }), std::runtime_error);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.txt"}));
     QFile check(a);
@@ -91,15 +91,15 @@ TEST(VelsoReportFiles, WrittenWholeOrNotAtAll) {
     EXPECT_EQ(check.readAll(), "old");
     check.close();
 
-    PendingOutputs outputs;
-    outputs.add(a, put("new a"));
-    outputs.add(b, put("new b"));
+    files::OutputSet outputs;
+    outputs.add(a).fill(put("new a"));
+    outputs.add(b).fill(put("new b"));
     EXPECT_FALSE(QFile::exists(b));   // nothing shows before the commit
     outputs.commit();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.txt", "b.txt"}));
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), "new a");
-    EXPECT_THROW(PendingOutputs().add(dir.path(), put("x")), std::runtime_error);
+    EXPECT_THROW(files::OutputSet().add(dir.path()), std::runtime_error);
 }
 
 class VelsoReportRows : public StockAgeFixture {
@@ -217,6 +217,51 @@ TEST_F(VelsoReportRows, EmptySheetHasItsHeadings) {
     ASSERT_NE(sheet.at(h + 1, 16), nullptr);
     EXPECT_EQ(sheet.at(h + 1, 16)->value.toString(), "Dias");
     for (const Celula& c : sheet.celulas) EXPECT_LE(c.row, h + 1);
+}
+
+// Faulty targets: one line naming the target and the cause, exit status 1, no file
+// replaced and nothing left beside them. A bad path is refused before the window checks
+// the filters and runs the query (the unknown company would otherwise be reported).
+TEST_F(VelsoReportCommand, FaultyTargetsReplaceNothing) {
+    QDir(m_dir.path()).mkdir("folder");
+    const struct {
+        const char* name;
+        QStringList args;
+        QString message;
+    } cases[] = {
+        {"a full device", {"--pdf", "/dev/full"}, "velso-report: cannot write /dev/full: No space left on device\n"},
+        {"a missing folder", {"--empresa", "7", "--pdf", path("missing/r.pdf")},
+         "velso-report: cannot write " + path("missing/r.pdf") + ": No such file or directory\n"},
+        {"a folder", {"--empresa", "7", "--pdf", path("folder")}, "velso-report: cannot write " + path("folder") + ": Is a directory\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"a.csv", "a.xlsx"}) {
+            QFile old(path(name));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("old");
+        }
+        EXPECT_EQ(command(QStringList{"--csv", path("a.csv"), "--xlsx=" + path("a.xlsx")} + c.args), 1);
+        EXPECT_EQ(m_err.toStdString(), c.message.toStdString());
+        EXPECT_EQ(files(), QStringList({"a.csv", "a.xlsx"}));
+        for (const char* name : {"a.csv", "a.xlsx"}) {
+            QFile file(path(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), "old") << name;
+        }
+    }
+}
+
+// "-" is standard output, for the CSV: the rows go there, nothing else does.
+TEST_F(VelsoReportCommand, CsvToStandardOutput) {
+    QProcess program;
+    program.start(QStringLiteral(VELSO_REPORT_PATH), {"--db", folder(), "--linha", "10", "--csv", "-"});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], ColunasRelatorioIdadeEstoque().join(QLatin1Char(',')));
+    EXPECT_TRUE(files().isEmpty());
 }
 
 } // namespace

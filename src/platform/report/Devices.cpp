@@ -3,6 +3,9 @@
 
 #include "report/Painter.h"
 
+#include "files/Output.h"
+#include "files/WriteError.h"
+
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -18,22 +21,28 @@ QPageLayout pageLayoutFor(const QSizeF& sizeMm) {
 }
 
 void PdfDevice::write(const Document& doc, const QString& fileName) {
-    QPdfWriter writer(fileName);
+    files::writeFile(fileName, [&doc](QIODevice& device) { write(doc, device); });
+}
+
+void PdfDevice::write(const Document& doc, QIODevice& device) {
+    const auto failed = [](const char* what) { throw files::WriteError(files::Step::Write, QString(), 0, QString::fromLatin1(what)); };
+    const qint64 start = device.pos();
+    QPdfWriter writer(&device);
     writer.setTitle(doc.name);
     writer.setCreator(QStringLiteral("velso report"));
     writer.setResolution(720);
     if (!doc.pages.empty()) writer.setPageLayout(pageLayoutFor(doc.pages.front().sizeMm));
     QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error(("Cannot write the PDF file " + fileName).toStdString());
+    if (!painter.begin(&writer)) failed("the PDF writer could not start");
     for (size_t i = 0; i < doc.pages.size(); ++i) {
         if (i > 0) {
             writer.setPageLayout(pageLayoutFor(doc.pages[i].sizeMm));
-            writer.newPage();
+            if (!writer.newPage()) failed("the PDF writer could not start a page");
         }
         PagePainter::paintPage(painter, doc.pages[i], writer.resolution(), writer.resolution());
     }
-    painter.end();
+    if (!painter.end()) failed("the PDF writer could not finish the file");
+    if (device.pos() == start) failed("the PDF writer wrote nothing");
 }
 
 namespace {

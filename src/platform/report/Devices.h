@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <functional>
 
+class QIODevice;
 class QPrinter;
 
 namespace report {
@@ -17,8 +18,12 @@ QPageLayout pageLayoutFor(const QSizeF& sizeMm);
 
 class PdfDevice {
 public:
-    // Writes every page; throws std::runtime_error when the file cannot be written.
+    // Writes every page through the product's file writer: the file is replaced only when
+    // the whole PDF was written; throws files::WriteError naming the file.
     static void write(const Document& doc, const QString& fileName);
+    // Writes every page into an open device; throws files::WriteError (without a target)
+    // when the PDF writer or its painter fails.
+    static void write(const Document& doc, QIODevice& device);
 };
 
 struct PrintOptions {

@@ -105,7 +105,8 @@ public:
     // Walks the pipeline once and returns the pages. Handlers' exceptions pass through.
     Document generate();
     // Generates and sends the pages to the device. False when the user cancelled the
-    // print dialog. Throws std::runtime_error when the device cannot be written.
+    // print dialog. Throws std::runtime_error when the device cannot be written
+    // (files::WriteError, naming the file, for a PDF file).
     bool print();
 
 private:
