@@ -149,6 +149,8 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
         XLS->save(caminho);
     } catch (const core::SilentAbort&) {
         throw;
+    } catch (const core::LocalFailure&) {
+        throw;   // the file could not be written: the error window says where and why
     } catch (...) {
         ui::messageBox(QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice."),
                        QString(), ui::MessageIcon::Information, ui::MessageButtons::Ok);

@@ -16,8 +16,8 @@ std::string technicalText(FailureKind kind, const std::string& where, const std:
 
 } // namespace
 
-LocalFailure::LocalFailure(FailureKind kind, std::string where, std::string cause, int osError)
-    : std::runtime_error(technicalText(kind, where, cause)),
+LocalFailure::LocalFailure(FailureKind kind, std::string where, std::string cause, int osError, const std::string& technical)
+    : std::runtime_error(technical.empty() ? technicalText(kind, where, cause) : technical),
       m_kind(kind),
       m_where(std::move(where)),
       m_cause(std::move(cause)),

@@ -20,8 +20,8 @@ enum class FailureKind {
 class LocalFailure : public std::runtime_error {
 public:
     // `cause` is the system's own text ("No space left on device"); `osError` its errno,
-    // 0 when there is none.
-    LocalFailure(FailureKind kind, std::string where, std::string cause, int osError = 0);
+    // 0 when there is none. `technical` replaces the standard technical text when given.
+    LocalFailure(FailureKind kind, std::string where, std::string cause, int osError = 0, const std::string& technical = {});
     ~LocalFailure() override;   // key function: one home for the type across libraries
 
     FailureKind kind() const { return m_kind; }

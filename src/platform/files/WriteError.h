@@ -4,8 +4,9 @@
 // English: "cannot write /home/ana/r.pdf: No space left on device".
 #pragma once
 
+#include "core/LocalFailure.h"
+
 #include <QString>
-#include <stdexcept>
 
 namespace files {
 
@@ -17,8 +18,9 @@ enum class Step {
 };
 
 // A writer that sees only a device (a PDF painter, a workbook) throws it with an empty
-// target; Output::fill names the target.
-class WriteError : public std::runtime_error {
+// target; Output::fill names the target. As a core::LocalFailure it tells the error window
+// what failed and where: the folder for a file that could not be made, else the file.
+class WriteError : public core::LocalFailure {
 public:
     // `osError` is the errno value, 0 when `detail` says the cause instead.
     WriteError(Step step, const QString& target, int osError, const QString& detail = {});
