@@ -68,7 +68,9 @@ LibExit and unloads the library.
   --open-report        open the report at once
   --library PATH       the library (or VELSO_EST04_LIBRARY; default ../lib beside the program)
   --screenshot FILE    save a picture of the screen as FILE (PNG) a moment after start, then quit
-Exit status 1 when the library cannot be loaded, the folder is not a database or the
+The display is chosen by the environment (DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM);
+--help and option errors need none.
+Exit status 1 for a bad option, or when the library cannot be loaded, the folder is not a database or the
 login is refused.
 )");
 }

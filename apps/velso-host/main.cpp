@@ -46,15 +46,19 @@ int run(QApplication& app, const velsohost::HostOptions& options) {
 
 } // namespace
 
+// The options are read before the QApplication exists: help and option errors need no
+// display, and a QApplication without one aborts the process.
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
     QTextStream err(stderr);
     try {
-        const velsohost::HostOptions options = velsohost::parseOptions(app.arguments().mid(1));
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+        const velsohost::HostOptions options = velsohost::parseOptions(arguments);
         if (options.help) {
             QTextStream(stdout) << velsohost::helpText();
             return 0;
         }
+        QApplication app(argc, argv);
         return run(app, options);
     } catch (const velsohost::UsageError& e) {
         err << "velso-host: " << e.what() << " (see --help)\n";

@@ -119,17 +119,20 @@ Database:
                        VELSO_PASSWORD; without --user the folder is opened as the schema
                        owner
 
-Filters (as typed into the window; a code the window refuses is refused with its message):
+Filters (as typed into the window; a code the window refuses is refused with its message).
+Every default is the window's default as it opens, so a run without filter options gives
+the same report as "Visualiza" in a window whose filters were left alone:
   --empresa N          company code (default 0: all)
   --almoxarifado N     warehouse code (default 0: all)
   --linha N            product line code (default 0: all)
-  --produto TEXT       product code as typed (default 0: all)
+  --produto CODE       product code, a whole number (default 0: all)
   --dias-vencer N      days ahead that count as about to expire (default 5)
   --tendal, --no-tendal, --desossa, --no-desossa, --miudos, --no-miudos,
   --sub-produto, --no-sub-produto
-                       product kinds (default: all four)
+                       product kinds (default: all four ticked)
   --vencidas, --no-vencidas
-                       list expired labels in the bands (default: no)
+                       "Listar Etiquetas Vencidas": list expired labels apart
+                       (default: ticked, as in the window; --no-vencidas leaves them out)
 
 Outputs (any of them):
   --pdf FILE           the printed report

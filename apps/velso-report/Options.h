@@ -17,13 +17,15 @@ struct Options {
     bool help = false;
     QString folder;                 // --db
     QString user;                   // --user; the password comes from VELSO_PASSWORD
+    // Filters: every default is the window's own default (its fields and check boxes as
+    // it opens), so a run without filter options gives the window's default report.
     double empresa = 0;             // codes as the window's fields take them; 0: all
     double almoxarifado = 0;
     double linha = 0;               // the line code (not its key)
     QString produto = QStringLiteral("0");   // as typed
     double diasVencer = 5;
     bool tendal = true, desossa = true, miudos = true, subProduto = true;
-    bool vencidas = false;
+    bool vencidas = true;           // "Listar Etiquetas Vencidas" starts ticked
     QString pdf, csv, xlsx;         // outputs; at least one
 };
 

@@ -82,7 +82,8 @@ int runSize(const bench::Options& options) {
     db::Database database(QStringLiteral("bench"), QStringLiteral("SQLITE"));
     database.params().setValue(QStringLiteral("SERVER NAME"), folder);
     database.open();
-    const reports::FiltrosIdadeEstoque filtros;
+    reports::FiltrosIdadeEstoque filtros;
+    filtros.listarVencidas = o.vencidas;   // the window's run above lists expired labels by default
     db::Query q(QStringLiteral("bench"));
     q.sql().setLines(reports::StatementRelatorioIdadeEstoque());
     reports::BindRelatorioIdadeEstoque(q, filtros);

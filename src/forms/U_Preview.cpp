@@ -7,6 +7,7 @@
 #include "ui/Focus.h"
 #include "ui/Fonts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QStyle>
@@ -71,6 +72,27 @@ protected:
 
 private:
     QList<QAction*> m_actions;
+};
+
+// Esc while the zoom list is open closes the list only, as in the search dialogs. The
+// list closes itself on Esc but leaves the key unclaimed, so the window's Esc shortcut
+// would run next and close the preview; claiming the key for the open list keeps it there.
+class OpenListTakesEsc : public QObject {
+public:
+    explicit OpenListTakesEsc(QComboBox* list) : QObject(list), m_list(list) { list->view()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride || !m_list->view()->isVisible()) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        key->accept();
+        m_list->hidePopup();
+        return true;
+    }
+
+private:
+    QComboBox* m_list;
 };
 
 } // namespace
@@ -170,6 +192,7 @@ QFrame* TF_Preview::buildZoomBox(QWidget* parent) {
                                QStringLiteral("10%"), QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"),
                                QStringLiteral("100%"), QStringLiteral("150%")});
     AdrockComboBox1->setGeometry(7, 20, 124, 24);
+    new OpenListTakesEsc(AdrockComboBox1);
     return box;
 }
 

@@ -104,7 +104,7 @@ void TF_RIdadeEstoque::buildFilters() {
     Label2 = captionLabel(this, "Label2", "Almoxarifado", QRect(36, 93, 100, 13));
     edtAlmoxarifado = codeEdit(this, "edtAlmoxarifado", 141, 90, 0);
     btnAlmoxarifado = searchButton(this, "btnAlmoxarifado", 214, 90);
-    lblAlmoxarifadoDescricao = descriptionLabel(this, "lblAlmoxarifadoDescricao", "", 241, 95, 412);
+    lblAlmoxarifadoDescricao = descriptionLabel(this, "lblAlmoxarifadoDescricao", "<Todos>", 241, 95, 412);
 
     Label3 = captionLabel(this, "Label3", "Linha de Produto", QRect(36, 117, 100, 13));
     edtLinhaProduto = codeEdit(this, "edtLinhaProduto", 141, 114, 0);

@@ -160,6 +160,10 @@ private:
     void bindBandEvents();
     void buildReport();
 
+    // The product field's code: its text read as a whole number ("1001"); none when it is
+    // not one ("1001.0", "12,5", "abc"). The field's check and the run both read it so.
+    static std::optional<double> CodigoProduto(const QString& texto);
+
     // Bands.
     void CarregarListaValores(db::Query& query);
     void LiberarListaValores();

@@ -1,7 +1,9 @@
 // TF_RIdadeEstoque: the four code lookups. A search button opens a search dialog and
 // writes the chosen code into its field; leaving a field checks its code and shows the
 // description, or warns and resets the field. Code 0 means no filter: "<Todas>" for the
-// company and the product line, "<Todos>" for the product, an empty warehouse label.
+// company and the product line, "<Todos>" for the warehouse and the product. A refused
+// code goes back to 0, and its label then says so: the label always tells what the code
+// in the field means.
 //
 // Codes that go into a statement's text (the company of the warehouse list, the line of
 // the product list, the company condition of the warehouse check) are written as plain
@@ -23,6 +25,9 @@
 namespace {
 
 constexpr int kF3 = Qt::Key_F3;
+
+const QString kTodas = QStringLiteral("<Todas>");
+const QString kTodos = QStringLiteral("<Todos>");
 
 // A code as a plain decimal number ("12", "-3"), whatever the locale's separators.
 QString numeroDecimal(double value) { return QString::number(std::trunc(value), 'f', 0); }
@@ -51,7 +56,7 @@ void TF_RIdadeEstoque::btnEmpresaClick(QObject*) {
 
 void TF_RIdadeEstoque::edtEmpresaExit(QObject*) {
     if (edtEmpresa->Value() == 0) {
-        lblEmpresa->setText(QStringLiteral("<Todas>"));
+        lblEmpresa->setText(kTodas);
         return;
     }
     const QVariant nome = BuscarValor(QStringLiteral("VELSO_FIS.Empresa"), QStringLiteral("Razao_Social"),
@@ -63,7 +68,7 @@ void TF_RIdadeEstoque::edtEmpresaExit(QObject*) {
     }
     aviso("Empresa não Encontrada!");
     edtEmpresa->clear();
-    lblEmpresa->clear();
+    lblEmpresa->setText(kTodas);
     throw core::SilentAbort();
 }
 
@@ -93,7 +98,7 @@ void TF_RIdadeEstoque::btnAlmoxarifadoClick(QObject*) {
 
 void TF_RIdadeEstoque::edtAlmoxarifadoExit(QObject*) {
     if (edtAlmoxarifado->Value() == 0) {
-        lblAlmoxarifadoDescricao->clear();
+        lblAlmoxarifadoDescricao->setText(kTodos);
         return;
     }
     const QString condicao =
@@ -106,7 +111,7 @@ void TF_RIdadeEstoque::edtAlmoxarifadoExit(QObject*) {
     }
     aviso("Almoxarifado não Encontrado!");
     edtAlmoxarifado->setValue(0);
-    lblAlmoxarifadoDescricao->clear();
+    lblAlmoxarifadoDescricao->setText(kTodos);
     edtAlmoxarifado->setFocus();
     throw core::SilentAbort();
 }
@@ -129,7 +134,7 @@ void TF_RIdadeEstoque::btnLinhaClick(QObject*) {
 
 void TF_RIdadeEstoque::edtLinhaProdutoExit(QObject*) {
     if (edtLinhaProduto->Value() == 0) {
-        lblLinha->setText(QStringLiteral("<Todas>"));
+        lblLinha->setText(kTodas);
         return;
     }
     const QVariant descricao = BuscarValor(QStringLiteral("VELSO_VEN.LINHA"), QStringLiteral("DESCRICAO"),
@@ -140,7 +145,7 @@ void TF_RIdadeEstoque::edtLinhaProdutoExit(QObject*) {
     }
     aviso("Linha de Produto não Encontrada!");
     edtLinhaProduto->setValue(0);
-    lblLinha->clear();
+    lblLinha->setText(kTodas);
     edtLinhaProduto->setFocus();
     throw core::SilentAbort();
 }
@@ -160,31 +165,45 @@ void TF_RIdadeEstoque::sbtPesquisaProdutoClick(QObject*) {
     EdtProdutoExit(EdtProduto);
 }
 
-// A refused product is warned about and the field goes back to "0"; the handler ends
-// normally, and m_produtoRecusado tells a run that took the focus off the field that the
-// code the user typed was refused (the run then stops).
+std::optional<double> TF_RIdadeEstoque::CodigoProduto(const QString& texto) {
+    bool ok = false;
+    const qlonglong codigo = texto.trimmed().toLongLong(&ok);
+    return ok ? std::optional<double>(double(codigo)) : std::nullopt;
+}
+
+// A refused product is warned about and the field goes back to "0" (all products); the
+// handler ends normally, and m_produtoRecusado tells a run that took the focus off the
+// field that the code the user typed was refused (the run then stops). A number that is
+// not a whole one ("1001.0", "12,5") is no product code: it is refused the same way, so
+// the check and the run never read one text as two codes.
 void TF_RIdadeEstoque::EdtProdutoExit(QObject*) {
     m_produtoRecusado = false;
     if (EdtProduto->text().isEmpty()) EdtProduto->setText(QStringLiteral("0"));
     if (EdtProduto->text() == QLatin1String("0")) {
-        lblProdutoSel->setText(QStringLiteral("<Todos>"));
+        lblProdutoSel->setText(kTodos);
         return;
     }
-    db::Query query(QStringLiteral("Data_Base"));
-    query.sql().setLines({
-        QStringLiteral(" Select p.descricao from velso_ven.produto p , velso_ven.linha l "),
-        QStringLiteral("   where l.codigo_linha  = decode(:codigo_linha,0,codigo_linha,:codigo_linha) "),
-        QStringLiteral("     and p.codigo_produto  = :codigo_produto  and l.sequencial_linha = p.sequencial_linha "),
-    });
-    query.paramByName(QStringLiteral("codigo_produto")).setAsFloat(db::values::toFloat(EdtProduto->text()));
-    query.paramByName(QStringLiteral("codigo_linha")).setAsString(numeroDecimal(edtLinhaProduto->Value()));
-    query.open();
-    if (!query.isEmpty()) {
-        lblProdutoSel->setText(query.fieldByName(QStringLiteral("DESCRICAO")).asString());
-        return;
+    // A text that is no number at all fails here; the error window shows it and the field
+    // keeps its text.
+    (void)db::values::toFloat(EdtProduto->text());
+    if (const std::optional<double> codigo = CodigoProduto(EdtProduto->text())) {
+        db::Query query(QStringLiteral("Data_Base"));
+        query.sql().setLines({
+            QStringLiteral(" Select p.descricao from velso_ven.produto p , velso_ven.linha l "),
+            QStringLiteral("   where l.codigo_linha  = decode(:codigo_linha,0,codigo_linha,:codigo_linha) "),
+            QStringLiteral("     and p.codigo_produto  = :codigo_produto  and l.sequencial_linha = p.sequencial_linha "),
+        });
+        query.paramByName(QStringLiteral("codigo_produto")).setAsFloat(*codigo);
+        query.paramByName(QStringLiteral("codigo_linha")).setAsString(numeroDecimal(edtLinhaProduto->Value()));
+        query.open();
+        if (!query.isEmpty()) {
+            lblProdutoSel->setText(query.fieldByName(QStringLiteral("DESCRICAO")).asString());
+            return;
+        }
     }
     aviso("Produto não encontrado para esta linha ou não cadastrado no sistema!");
     EdtProduto->setText(QStringLiteral("0"));
+    lblProdutoSel->setText(kTodos);
     EdtProduto->setFocus();
     m_produtoRecusado = true;
 }

@@ -41,13 +41,6 @@ int coluna(const db::Query& query, const char* name) {
     return -1;
 }
 
-// The product filter: the text read as a whole number, 0 (all products) otherwise.
-double produtoFiltro(const QString& text) {
-    bool ok = false;
-    const qlonglong codigo = text.trimmed().toLongLong(&ok);
-    return ok ? double(codigo) : 0.0;
-}
-
 } // namespace
 
 void TF_RIdadeEstoque::buildReport() {
@@ -92,7 +85,7 @@ void TF_RIdadeEstoque::AbrirRelatorio() {
     filtros.miudo = chkMiudos->isChecked();
     filtros.subProduto = chkSubProduto->isChecked();
     filtros.listarVencidas = ckbEtiquetasVencidas->isChecked();
-    filtros.produto = produtoFiltro(EdtProduto->text());
+    filtros.produto = CodigoProduto(EdtProduto->text()).value_or(0.0);   // read as its check reads it
     filtros.faixas = FaixasAtuais();
     reports::BindRelatorioIdadeEstoque(*Q_Relatorio, filtros);
 

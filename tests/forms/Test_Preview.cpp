@@ -11,6 +11,7 @@
 #include "ui/Modal.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
@@ -330,6 +331,36 @@ TEST_F(Preview, MenuShortcutsWorkAnywhereInTheWindow) {
         QTest::keyClick(p.AdrockComboBox1, Qt::Key_Escape);
         closedByEsc = !p.isVisible();
     });
+    EXPECT_TRUE(closedByEsc);
+}
+
+// Esc on the open zoom list closes the list only, as in the search dialogs: the preview
+// stays, with its zoom unchanged. With no list open, Esc closes the preview.
+TEST_F(Preview, EscOnTheOpenZoomListClosesOnlyTheList) {
+    SampleReport sample(120);
+    TF_Preview preview;
+    bool listWasOpen = false, listClosed = false, previewStayed = false, closedByEsc = false;
+    run(preview, sample.report, [&](TF_Preview& p) {
+        p.AdrockComboBox1->setFocus();
+        p.AdrockComboBox1->showPopup();
+        QApplication::processEvents();
+        QWidget* popup = QApplication::activePopupWidget();
+        listWasOpen = popup != nullptr && p.AdrockComboBox1->view()->isVisible();
+        if (!listWasOpen) return;
+        QTest::keyClick(p.AdrockComboBox1->view(), Qt::Key_Down);   // moves in the list, chooses nothing yet
+        QTest::keyClick(p.AdrockComboBox1->view(), Qt::Key_Escape);
+        QApplication::processEvents();
+        listClosed = QApplication::activePopupWidget() == nullptr && !p.AdrockComboBox1->view()->isVisible();
+        previewStayed = p.isVisible();
+        EXPECT_EQ(p.AdrockComboBox1->currentIndex(), 0);
+        EXPECT_EQ(p.ppViewer1->zoomSetting(), report::ZoomMode::PageWidth);
+        if (!previewStayed) return;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        closedByEsc = !p.isVisible();
+    });
+    EXPECT_TRUE(listWasOpen);
+    EXPECT_TRUE(listClosed);
+    EXPECT_TRUE(previewStayed);
     EXPECT_TRUE(closedByEsc);
 }
 

@@ -54,7 +54,7 @@ TEST_F(StockAgeFilters, EachCodeIsCheckedWhenItsFieldIsLeft) {
         {"company 1", nothing, empresa(1), Outcome::Accepted, "", lblEmpresa, edtEmpresa},
         {"company 100 above two digits", nothing, empresa(100), Outcome::Accepted, "", lblEmpresa, edtEmpresa},
         {"unknown company", nothing, empresa(7), Outcome::Refused, empresaMsg, lblEmpresa, edtEmpresa},
-        {"warehouse 0 has an empty label", nothing, almox(0), Outcome::Accepted, "", lblAlmox, edtAlmox},
+        {"warehouse 0 is all warehouses", nothing, almox(0), Outcome::Accepted, "", lblAlmox, edtAlmox},
         {"warehouse of company 100 with no company chosen", nothing, almox(2), Outcome::Accepted, "", lblAlmox, edtAlmox},
         {"warehouse of company 100 while company 1 is chosen", empresa(1), almox(2), Outcome::Refused, almoxMsg, lblAlmox, edtAlmox},
         {"warehouse of the chosen company", empresa(1), almox(3), Outcome::Accepted, "", lblAlmox, edtAlmox},
@@ -68,11 +68,11 @@ TEST_F(StockAgeFilters, EachCodeIsCheckedWhenItsFieldIsLeft) {
         {"product of another line", linha(10), produto("101"), Outcome::Refused, produtoMsg, lblProduto, edtProduto},
     };
     const char* expected[][2] = {
-        {"<Todas>", "0"}, {"Frigorífico São João Ltda.", "1"}, {"Empresa Cem S.A.", "100"}, {"", ""},
-        {"", "0"}, {"Câmara Cem", "2"}, {"", "0"}, {"Túnel", "3"},
-        {"<Todas>", "0"}, {"Miúdos e Sub-Produtos", "20"}, {"", "0"},
+        {"<Todas>", "0"}, {"Frigorífico São João Ltda.", "1"}, {"Empresa Cem S.A.", "100"}, {"<Todas>", ""},
+        {"<Todos>", "0"}, {"Câmara Cem", "2"}, {"<Todos>", "0"}, {"Túnel", "3"},
+        {"<Todas>", "0"}, {"Miúdos e Sub-Produtos", "20"}, {"<Todas>", "0"},
         {"<Todos>", "0"}, {"<Todos>", "0"}, {"Fígado Bov.", "101"}, {"Alcatra Bov. Resf.", "12"},
-        {"<Todos>", "0"},   // the label keeps what it showed
+        {"<Todos>", "0"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const ExitCase& c = cases[i];
@@ -91,6 +91,50 @@ TEST_F(StockAgeFilters, EachCodeIsCheckedWhenItsFieldIsLeft) {
         }
         EXPECT_EQ(c.label(*w), QString::fromUtf8(expected[i][0]));
         EXPECT_EQ(c.field(*w), QString::fromUtf8(expected[i][1]));
+    }
+}
+
+// A refused code goes back to 0, and its label then tells what 0 means, whatever the
+// label showed for the code accepted before. A product code must be a whole number: the
+// run reads the field so, and the check refuses what the run would not read as the same
+// product ("9.0" is not product 9).
+TEST_F(StockAgeFilters, TheLabelAfterARefusalTellsWhatTheCodeNowMeans) {
+    struct RefusalCase {
+        const char* name;
+        std::function<void(TF_RIdadeEstoque&)> accepted;   // a code whose label shows a name
+        std::function<void(TF_RIdadeEstoque&)> refused;
+        QLabel* TF_RIdadeEstoque::*label;
+        QLineEdit* (*field)(TF_RIdadeEstoque&);
+        const char* labelAfter;
+        const char* fieldAfter;
+    };
+    const auto produto = [](const char* t) { return [t](TF_RIdadeEstoque& w) { w.DefinirProduto(QString::fromLatin1(t)); }; };
+    const RefusalCase cases[] = {
+        {"company", [](TF_RIdadeEstoque& w) { w.DefinirEmpresa(1); }, [](TF_RIdadeEstoque& w) { w.DefinirEmpresa(7); },
+         &TF_RIdadeEstoque::lblEmpresa, [](TF_RIdadeEstoque& w) -> QLineEdit* { return w.edtEmpresa; }, "<Todas>", ""},
+        {"warehouse", [](TF_RIdadeEstoque& w) { w.DefinirAlmoxarifado(3); }, [](TF_RIdadeEstoque& w) { w.DefinirAlmoxarifado(99); },
+         &TF_RIdadeEstoque::lblAlmoxarifadoDescricao, [](TF_RIdadeEstoque& w) -> QLineEdit* { return w.edtAlmoxarifado; },
+         "<Todos>", "0"},
+        {"product line", [](TF_RIdadeEstoque& w) { w.DefinirLinhaProduto(10); }, [](TF_RIdadeEstoque& w) { w.DefinirLinhaProduto(99); },
+         &TF_RIdadeEstoque::lblLinha, [](TF_RIdadeEstoque& w) -> QLineEdit* { return w.edtLinhaProduto; }, "<Todas>", "0"},
+        {"unknown product", produto("9"), produto("999"), &TF_RIdadeEstoque::lblProdutoSel,
+         [](TF_RIdadeEstoque& w) { return w.EdtProduto; }, "<Todos>", "0"},
+        {"product code with a decimal point", produto("9"), produto("9.0"), &TF_RIdadeEstoque::lblProdutoSel,
+         [](TF_RIdadeEstoque& w) { return w.EdtProduto; }, "<Todos>", "0"},
+        {"product code with a fraction", produto("9"), produto("9,5"), &TF_RIdadeEstoque::lblProdutoSel,
+         [](TF_RIdadeEstoque& w) { return w.EdtProduto; }, "<Todos>", "0"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TF_RIdadeEstoque> w(ui::createForm<TF_RIdadeEstoque>());
+        c.accepted(*w);
+        const QString before = ((*w).*c.label)->text();
+        EXPECT_FALSE(before.startsWith(QLatin1Char('<'))) << before.toStdString();
+        m_messages->shown.clear();
+        EXPECT_THROW(c.refused(*w), core::SilentAbort);
+        EXPECT_EQ(m_messages->shown.size(), 1u);
+        EXPECT_EQ(((*w).*c.label)->text(), QString::fromLatin1(c.labelAfter));
+        EXPECT_EQ(c.field(*w)->text(), QString::fromLatin1(c.fieldAfter));
     }
 }
 

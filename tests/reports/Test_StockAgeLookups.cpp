@@ -10,6 +10,8 @@
 #include "ui/Application.h"
 #include "ui/Modal.h"
 
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 
@@ -129,8 +131,8 @@ TEST_F(StockAgeLookups, ProductSearchOffersTheChosenLinesProductsAndAllOfThem) {
     TF_RIdadeEstoque& w = window();
     w.DefinirLinhaProduto(10);
     search([&] { w.sbtPesquisaProduto->Click(); }, QStringLiteral("9"));
-    EXPECT_EQ(offered.size(), 4);   // Picanha 9, Alcatra 12, Quarto 30 and "<Todos>"
-    EXPECT_TRUE(offered.contains("0 <Todos>"));
+    // "<Todos>", then Picanha 9, Alcatra 12 and Quarto 30, ordered by code.
+    EXPECT_EQ(offered, QStringList({"0 <Todos>", "9 Picanha Bov. Resf.", "12 Alcatra Bov. Resf.", "30 Quarto Traseiro"}));
     EXPECT_FALSE(offered.contains("101 Fígado Bov."));
     EXPECT_TRUE(statement.contains("l.codigo_linha = 10"));
     EXPECT_EQ(w.EdtProduto->text(), "9");
@@ -139,6 +141,54 @@ TEST_F(StockAgeLookups, ProductSearchOffersTheChosenLinesProductsAndAllOfThem) {
     search([&] { w.sbtPesquisaProduto->Click(); }, QStringLiteral("0"));
     EXPECT_EQ(w.EdtProduto->text(), "0");
     EXPECT_EQ(w.lblProdutoSel->text(), "<Todos>");
+}
+
+// Codes are numbers in every lookup: the code column is right-aligned in every row, also
+// after a click on any title, and ordered by code the "all" row (code 0) comes first,
+// before every other code, as numbers order.
+TEST_F(StockAgeLookups, CodesAreRightAlignedNumbersAndZeroComesFirst) {
+    TF_RIdadeEstoque& w = window();
+    struct Case { const char* name; ui::SpeedButton* button; bool hasAllRow; };
+    const Case cases[] = {
+        {"company", w.btnEmpresa, true}, {"warehouse", w.btnAlmoxarifado, false},
+        {"product line", w.btnLinha, true}, {"product", w.sbtPesquisaProduto, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int dialogsShown = 0;
+        ui::ModalResponderScope modals([&](QDialog& dialog) {
+            auto* d = dynamic_cast<search::SearchDialog*>(&dialog);
+            ASSERT_NE(d, nullptr);
+            ++dialogsShown;
+            auto* grid = d->findChild<QTableView*>();
+            ASSERT_NE(grid, nullptr);
+            const db::QueryModel& model = *d->DataSource1;
+            const int code = grid->isColumnHidden(0) ? 1 : 0;   // after a hidden ROWID
+            const auto codes = [&](const char* order) {
+                SCOPED_TRACE(order);
+                std::vector<double> values;
+                for (int row = 0; row < model.rowCount(); ++row) {
+                    const QModelIndex cell = model.index(row, code);
+                    EXPECT_TRUE(model.data(cell, Qt::TextAlignmentRole).toInt() & Qt::AlignRight) << "row " << row;
+                    values.push_back(db::values::toFloat(model.data(cell, Qt::EditRole)));
+                }
+                return values;
+            };
+            codes("as opened");
+            for (int title = model.columnCount() - 1; title >= 0; --title) {
+                if (grid->isColumnHidden(title)) continue;
+                emit grid->horizontalHeader()->sectionClicked(title);
+                const std::vector<double> values = codes("after a title click");
+                if (title != code) continue;
+                EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+                ASSERT_FALSE(values.empty());
+                EXPECT_EQ(values.front() == 0, c.hasAllRow);
+            }
+            d->B_CancelaClick(d);
+        });
+        c.button->Click();
+        EXPECT_EQ(dialogsShown, 1);
+    }
 }
 
 TEST_F(StockAgeLookups, F3OpensTheSearchOfCompanyWarehouseAndProductOnly) {

@@ -27,7 +27,7 @@ TEST_F(StockAgeWindow, SettingsControlsAndDefaults) {
         {w.lblEmpresa, {241, 69}, 442, "<Todas>"},
         {w.edtAlmoxarifado, {141, 90}, 71, "0"},
         {w.btnAlmoxarifado, {214, 90}, 21, ""},
-        {w.lblAlmoxarifadoDescricao, {241, 95}, 412, ""},
+        {w.lblAlmoxarifadoDescricao, {241, 95}, 412, "<Todos>"},
         {w.edtLinhaProduto, {141, 114}, 71, "0"},
         {w.btnLinha, {214, 114}, 21, ""},
         {w.lblLinha, {241, 118}, 404, "<Todas>"},

@@ -47,7 +47,8 @@ TEST(VelsoReportOptions, FiltersAndOutputs) {
     const Options defaults = parseOptions({"--db", "d", "--xlsx", "r.xlsx"});
     EXPECT_EQ(defaults.produto, "0");
     EXPECT_EQ(defaults.diasVencer, 5);
-    EXPECT_FALSE(defaults.vencidas);
+    EXPECT_TRUE(defaults.vencidas);   // the window starts with expired labels listed
+    EXPECT_FALSE(parseOptions({"--db", "d", "--xlsx", "r.xlsx", "--no-vencidas"}).vencidas);
     EXPECT_TRUE(parseOptions({"--help"}).help);
 }
 

@@ -8,6 +8,7 @@
 
 #include "db/Error.h"
 #include "ui/Application.h"
+#include "ui/Fonts.h"
 #include "ui/Modal.h"
 
 #include <QTest>
@@ -288,6 +289,27 @@ TEST_F(PesquisaGlobal5, SingleStyleOffersNoSearch) {
     EXPECT_FALSE(button);
     EXPECT_FALSE(f3);
     EXPECT_EQ(focus, m_form->DBGrid1);
+}
+
+// "&Localizar" shows whether it works: disabled while the search text is empty, it is
+// drawn with the greyed text of a disabled button, not in the navy of an enabled one.
+TEST_F(PesquisaGlobal5, LocateButtonLooksDisabledWhenItIs) {
+    QImage disabled, enabled;
+    QColor disabledText, enabledText;
+    lookup([&](TF_PesquisaGlobal5& f) {
+        f.Word_Search->clear();
+        EXPECT_FALSE(f.B_Localiza->isEnabled());
+        disabledText = f.B_Localiza->palette().color(QPalette::Disabled, QPalette::ButtonText);
+        disabled = f.B_Localiza->grab().toImage();
+        f.Word_Search->setText("PIC");
+        EXPECT_TRUE(f.B_Localiza->isEnabled());
+        enabledText = f.B_Localiza->palette().color(QPalette::Active, QPalette::ButtonText);
+        enabled = f.B_Localiza->grab().toImage();
+    });
+    EXPECT_EQ(enabledText, ui::navy());
+    EXPECT_NE(disabledText, enabledText);
+    ASSERT_EQ(disabled.size(), enabled.size());
+    EXPECT_NE(disabled, enabled);
 }
 
 TEST_F(PesquisaGlobal5, RejectedStatements) {

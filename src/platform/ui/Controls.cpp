@@ -51,8 +51,11 @@ void SpeedButton::Click() {
 
 void SpeedButton::setToolbarLook() {
     setFont(msSansSerif(11, true));
+    // Navy while the button works; the disabled group keeps the style's greyed text, so a
+    // disabled button looks disabled.
     QPalette palette = this->palette();
-    palette.setColor(QPalette::ButtonText, navy());
+    palette.setColor(QPalette::Active, QPalette::ButtonText, navy());
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, navy());
     setPalette(palette);
 }
 

@@ -91,6 +91,33 @@ TEST_F(DialectStatements, BandQueryNumbersBandsByTheirFirstDay) {
     EXPECT_EQ(int(r.columns[3].type), int(FieldType::Float));
 }
 
+// A column of a set operation has one type. A code kept as a number and the '0' that a
+// lookup adds for "all" are both numbers: code 0 sorts first, and the column is a number
+// column whichever row comes first (the search dialog wraps the statement and may order
+// by another column). Texts not written as numbers ('007') stay texts.
+TEST_F(DialectStatements, SetOperationColumnsHaveOneType) {
+    const QString lookup = "SELECT codigo_produto \"Código\", descricao \"Descrição\" FROM velso_ven.produto "
+                           "UNION SELECT '0', '<Todos>' FROM dual ORDER BY \"Código\"";
+    const QString wrapped = "SELECT * FROM (\n" + lookup + "\n) T\n/* Clausula WHERE */\n/* Clausula ORDER BY */\n";
+    struct Case { const char* name; QString sql; std::vector<QVariant> codes; };
+    const Case cases[] = {
+        {"ordered by code", lookup, {0.0, 100.0, 200.0}},
+        {"wrapped, ordered by code", wrapped + "ORDER BY \"Código\"", {0.0, 100.0, 200.0}},
+        {"wrapped, ordered by description", wrapped + "ORDER BY \"Descrição\"", {0.0, 200.0, 100.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const db::ResultSet r = run(c.sql);
+        ASSERT_EQ(r.rows.size(), c.codes.size());
+        for (size_t i = 0; i < r.rows.size(); ++i) EXPECT_EQ(r.rows[i][0], c.codes[i]) << i;
+        EXPECT_EQ(int(r.columns[0].type), int(FieldType::Float));
+    }
+    const db::ResultSet texts = run("SELECT descricao D FROM velso_ven.produto UNION SELECT '007' FROM dual ORDER BY 1");
+    ASSERT_EQ(texts.rows.size(), 3u);
+    EXPECT_EQ(texts.rows[0][0], QVariant(QStringLiteral("007")));
+    EXPECT_EQ(int(texts.columns[0].type), int(FieldType::String));
+}
+
 TEST_F(DialectStatements, SearchDialogStatementWithMarkersAndQuotedOrder) {
     const QString base = "SELECT * FROM (\nselect codigo_almoxarifado, nome, ativo from velso_mat.almoxarifado\n) T\n"
                          "/* Clausula WHERE */\nWHERE UPPER(NOME) LIKE :WordSearch\n/* Clausula ORDER BY */\n";

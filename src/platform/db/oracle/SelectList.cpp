@@ -1,6 +1,7 @@
 // Select-list analysis: see SelectList.h.
 #include "db/oracle/SelectList.h"
 
+#include "db/oracle/NumberText.h"
 #include "db/oracle/Rewrites.h"
 
 namespace db::oracle {
@@ -85,6 +86,44 @@ bool isDateFunction(const Node& n) {
         || n.isWord("ADD_MONTHS") || n.isWord("LAST_DAY");
 }
 
+bool isSetOperator(const Node& n) {
+    return n.isWord("UNION") || n.isWord("INTERSECT") || n.isWord("MINUS") || n.isWord("EXCEPT");
+}
+
+bool isCompound(const Nodes& l) {
+    for (const Node& n : l)
+        if (isSetOperator(n)) return true;
+    return false;
+}
+
+// A text literal that is exactly how a number is written ('0', '12', '-3'; not '007').
+bool isNumberText(const Node& n) {
+    if (!n.is(TokenKind::String) || n.tok.text.isEmpty()) return false;
+    const QByteArray text = n.tok.text.toUtf8();
+    double value = 0;
+    return parseNumber(text.constData(), int(text.size()), value) && numberText(value) == text.toStdString();
+}
+
+// Oracle gives every column of a set operation one type. The stand-in keeps codes that
+// the ERP writes as text (and compares with numbers) as numbers, so a branch that adds
+// such a code as a text literal ('0' for "all") would leave SQLite with two storage
+// classes in one column: numbers sort before any text, and the column's type would
+// follow whichever row comes first. Literals written exactly as numbers therefore stand
+// as numbers in the select lists of a set operation; other texts stay texts.
+void numberLiteralsOfSetOperation(Nodes& l, size_t from, size_t to) {
+    size_t start = from;
+    for (size_t j = from; j <= to; ++j) {
+        if (j < to && !l[j].isOp(",")) continue;
+        const size_t alias = aliasIndex(l, start, j);
+        const size_t exprEnd = alias < j && alias > start && l[alias - 1].isWord("AS") ? alias - 1 : alias;
+        if (exprEnd == start + 1 && isNumberText(l[start])) {
+            const bool space = l[start].tok.spaceBefore;
+            l[start] = makeToken(TokenKind::Number, l[start].tok.text, space);
+        }
+        start = j + 1;
+    }
+}
+
 } // namespace
 
 bool isDateExpression(const Nodes& l, size_t from, size_t to) {
@@ -136,6 +175,11 @@ void analyseSelectLists(Nodes& l, Translation& out, const RoutineSet& routines) 
         size_t to = from;
         while (to < l.size() && !endsSelectList(l[to])) ++to;
         analyseList(l, from, to, out, routines);
+        if (isCompound(l)) {
+            to = from;
+            while (to < l.size() && !endsSelectList(l[to])) ++to;
+            numberLiteralsOfSetOperation(l, from, to);
+        }
         i = from - 1;     // the loop goes on through the items' groups
     }
 }

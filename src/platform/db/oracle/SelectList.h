@@ -1,7 +1,9 @@
 // Reads the select lists of a statement (every level) before it is rewritten: notes
 // which result names are kept as written (quoted aliases) and which name a date
 // expression (SYSDATE, TRUNC(SYSDATE), SYSDATE + n), and gives each unaliased expression
-// the name Oracle gives it (its text upper case without blanks) as a quoted alias.
+// the name Oracle gives it (its text upper case without blanks) as a quoted alias. In the
+// select lists of a set operation (UNION, INTERSECT, MINUS), a text literal written exactly
+// as a number ('0') stands as that number, so that each column keeps one type.
 #pragma once
 
 #include "db/oracle/SyntaxTree.h"
