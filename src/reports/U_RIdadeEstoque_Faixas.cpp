@@ -24,8 +24,8 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -80,14 +80,15 @@ void executar(const QString& statement) {
     query.execSQL();
 }
 
-// The band table locked for this session's save until the save's block commits, or
-// until this goes and rolls back what is left (nothing once the block committed).
+// The band table locked for this session's save until the save's block commits, or until
+// this goes. By then the transaction holds nothing of the save (the block committed, undid
+// its own part, or never ran), so the commit that ends it only frees the table.
 class TabelaBloqueada {
 public:
     TabelaBloqueada() { executar(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(QLatin1String(kTabela))); }
     ~TabelaBloqueada() {
         try {
-            executar(QStringLiteral("ROLLBACK"));
+            executar(QStringLiteral("COMMIT"));
         } catch (...) {   // a lost connection has ended the transaction already
         }
     }

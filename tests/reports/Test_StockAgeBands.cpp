@@ -422,9 +422,10 @@ protected:
 };
 
 // One step of what the user does: type a value into a cell (row and column of the grid;
-// a click on the cell, Ctrl+A, the digits), press a key, or click the save button.
+// a click on the cell, Ctrl+A, the digits), press a key, click the save button, click the
+// company field (the grid loses the focus) or give the grid the focus back.
 struct GridStep {
-    enum Kind { Type, Key, Save } kind;
+    enum Kind { Type, Key, Save, LeaveGrid, EnterGrid } kind;
     int row = 0, column = 0;
     const char* text = "";
     Qt::Key key = Qt::Key_unknown;
@@ -432,6 +433,8 @@ struct GridStep {
 GridStep type(int row, int column, const char* text) { return {GridStep::Type, row, column, text}; }
 GridStep press(Qt::Key key) { return {GridStep::Key, 0, 0, "", key}; }
 GridStep clickSave() { return {GridStep::Save}; }
+GridStep leaveGrid() { return {GridStep::LeaveGrid}; }
+GridStep enterGrid() { return {GridStep::EnterGrid}; }
 
 TEST_F(StockAgeBandGrid, ARefusedRowKeepsTheCursorUntilMendedOrCancelled) {
     const struct {
@@ -455,6 +458,9 @@ TEST_F(StockAgeBandGrid, ARefusedRowKeepsTheCursorUntilMendedOrCancelled) {
          press(Qt::Key_Tab)}, {kOverlap}, 1, false, "1 - 14", "16 - 25", "16"},
         {"mended, then band 1 edited", {type(1, 1, "10"), press(Qt::Key_Down), type(1, 1, "17"), press(Qt::Key_Down),
          type(0, 2, "14"), press(Qt::Key_Tab)}, {kOverlap}, 1, false, "1 - 14", "17 - 25", "17"},
+        {"refused on leaving the grid", {type(1, 1, "10"), leaveGrid()}, {kOverlap}, 1, true, "1 - 15", "16 - 25", "10"},
+        {"back in the grid, Esc", {type(1, 1, "10"), leaveGrid(), enterGrid(), press(Qt::Key_Escape)}, {kOverlap}, 1, false,
+         "1 - 15", "16 - 25", "16"},
         {"save with a refused value in the editor", {type(1, 1, "10"), clickSave()}, {kOverlap}, 1, true, "1 - 15",
          "16 - 25", "10"},
         {"save after the refusal", {type(1, 1, "10"), press(Qt::Key_Down), clickSave()}, {kOverlap, kOverlap}, 1, true,
@@ -486,6 +492,8 @@ TEST_F(StockAgeBandGrid, ARefusedRowKeepsTheCursorUntilMendedOrCancelled) {
             }
             case GridStep::Key: QTest::keyClick(QApplication::focusWidget(), step.key); break;
             case GridStep::Save: QTest::mouseClick(window().btnAlterar, Qt::LeftButton); break;
+            case GridStep::LeaveGrid: QTest::mouseClick(window().edtEmpresa, Qt::LeftButton); break;
+            case GridStep::EnterGrid: grid().setFocus(); break;
             }
             QCoreApplication::processEvents();
         }

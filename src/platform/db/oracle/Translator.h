@@ -1,7 +1,7 @@
 // Translation of one statement of the Oracle dialect into what the SQLite driver runs:
 // a SQLite statement, the steps of an anonymous block, or a session command (SET ROLE,
-// COMMIT, ROLLBACK, LOCK TABLE). The translation also tells how to name and type the result columns
-// (quoted names kept as written, names of date expressions typed DateTime).
+// COMMIT, ROLLBACK, LOCK TABLE). The translation also tells how to name and type the
+// result columns (quoted names kept as written, names of date expressions typed DateTime).
 #pragma once
 
 #include "db/oracle/Routines.h"
