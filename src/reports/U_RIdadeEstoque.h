@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <QTableView>
+#include <QVariant>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -169,6 +170,8 @@ private:
     void LiberarListaValores();
     void InserirFaixasPadrao();
     bool FaixaCadastrada(db::Query& query);
+    void ConfirmarEdicaoFaixas();
+    void AvisarFaixasAlteradas();
     void GravarDiasFabricacao();
 
     // The run.
@@ -182,4 +185,5 @@ private:
     std::unique_ptr<TListaValores> ListaValores;
     bool m_produtoRecusado = false;   // the last exit check of EdtProduto refused its code
     TValoresDiasFabricacao* ValoresDiasFabricacao = nullptr;
+    std::vector<QVariantList> FaixasCarregadas;   // the stored set as the band query last read it
 };

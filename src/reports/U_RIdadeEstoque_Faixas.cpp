@@ -3,10 +3,15 @@
 // checked against the other bands (FaixaCadastrada), and btnAlterar writes the whole set
 // back to VELSO_VEN.PARAM_REL_IDADE_ESTOQUE, which every user of the database shares.
 //
-// The save is one anonymous block (delete, inserts, commit): a fault anywhere in it
-// leaves the stored bands as they were, and two windows saving at the same time leave
-// one whole set. A save that finds the table locked by another session's save is told
-// to the user and leaves the edits in memory for another try.
+// The grid stays on a row whose post is refused until the user mends it or cancels it
+// with Esc. The save commits the grid's editor before it asks anything.
+//
+// The save locks the table, compares the stored set with the set this window loaded and
+// writes only when no other user changed it meanwhile; the delete and the inserts are one
+// anonymous block that commits: a fault anywhere in it leaves the stored bands as they
+// were. A save that cannot get the table, or finds it changed, is told to the user and
+// leaves the edits in memory. The default bands go in with one statement that checks the
+// table is empty, so two first loads at once store them once.
 #include "reports/U_RIdadeEstoque.h"
 
 #include "core/SilentAbort.h"
@@ -20,6 +25,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -48,6 +54,48 @@ const FaixaPadrao kFaixasPadrao[] = {
 
 const char* const kTabela = "VELSO_VEN.PARAM_REL_IDADE_ESTOQUE";
 
+bool emEdicao(const db::Query& query) {
+    return query.state() == db::DataSetState::Edit || query.state() == db::DataSetState::Insert;
+}
+
+// A band set as the band query reads it: per row LINHA, DESCRICAO and the two days.
+using ConjuntoFaixas = std::vector<QVariantList>;
+
+ConjuntoFaixas conjuntoDe(db::Query& query) {
+    std::vector<int> columns;
+    for (const char* name : {"LINHA", "DESCRICAO", "VALOR_INICIAL", "VALOR_FINAL"})
+        columns.push_back(query.fieldByName(QLatin1String(name)).index());
+    ConjuntoFaixas rows;
+    for (int row = 0; row < query.recordCount(); ++row) {
+        QVariantList values;
+        for (int column : columns) values << query.valueAt(row, column);
+        rows.push_back(values);
+    }
+    return rows;
+}
+
+void executar(const QString& statement) {
+    db::Query query(QStringLiteral("Data_Base"));
+    query.sql().add(statement);
+    query.execSQL();
+}
+
+// The band table locked for this session's save until the save's block commits, or until
+// this goes. By then the transaction holds nothing of the save (the block committed, undid
+// its own part, or never ran), so the commit that ends it only frees the table.
+class TabelaBloqueada {
+public:
+    TabelaBloqueada() { executar(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(QLatin1String(kTabela))); }
+    ~TabelaBloqueada() {
+        try {
+            executar(QStringLiteral("COMMIT"));
+        } catch (...) {   // a lost connection has ended the transaction already
+        }
+    }
+    TabelaBloqueada(const TabelaBloqueada&) = delete;
+    TabelaBloqueada& operator=(const TabelaBloqueada&) = delete;
+};
+
 // ORA-00054: the table is held by another session's save beyond the wait.
 constexpr int kRecursoOcupado = 54;
 
@@ -61,12 +109,28 @@ public:
             line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), line));
             line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
+        m_editor = editor;
         return editor;
     }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (editor == m_editor) m_editor = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+    // Hands the open editor's text to the model as leaving the cell does; false when no
+    // editor is open.
+    bool commitOpenEditor() {
+        if (!m_editor) return false;
+        emit commitData(m_editor);
+        return true;
+    }
+
+private:
+    mutable QPointer<QWidget> m_editor;
 };
 
 // The grid's keys that add or remove a row (Insert, Ctrl+Delete, Down on the last row)
-// reach the band query, whose handlers refuse them.
+// reach the band query, whose handlers refuse them. Esc outside an editor cancels the
+// row in edit, as Esc in the editor does.
 class GridRowKeys : public QObject {
 public:
     GridRowKeys(QTableView* grid, db::Query* query) : QObject(grid), m_grid(grid), m_query(query) {}
@@ -83,6 +147,8 @@ protected:
         else if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier && m_query->active() &&
                  m_query->recNo() == m_query->recordCount())
             action = [this] { m_query->append(); };
+        else if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && emEdicao(*m_query))
+            action = [this] { m_query->cancel(); };
         if (!action) return false;
         ui::guarded(action, m_grid);
         return true;
@@ -125,6 +191,7 @@ void TF_RIdadeEstoque::buildBands() {
         ui::Application::instance().handleException(gridDiasFabricacao, error);
     });
     gridDiasFabricacao->setModel(DS_DiasFabricacao);
+    DS_DiasFabricacao->followSelection(gridDiasFabricacao->selectionModel());
     gridDiasFabricacao->setItemDelegate(new WholeDaysDelegate(gridDiasFabricacao));
     gridDiasFabricacao->setEditTriggers(QAbstractItemView::AllEditTriggers);
     gridDiasFabricacao->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -156,6 +223,7 @@ void TF_RIdadeEstoque::bindBandEvents() {
     events.beforeDelete = [this](db::Query& q) { Q_DiasFabricacaoBeforeDelete(q); };
     events.beforePost = [this](db::Query& q) { Q_DiasFabricacaoBeforePost(q); };
     events.afterPost = [this](db::Query& q) { Q_DiasFabricacaoAfterPost(q); };
+    events.afterOpen = [this](db::Query& q) { FaixasCarregadas = conjuntoDe(q); };
     btnAlterar->OnClick = [this](QObject* sender) { btnAlterarClick(sender); };
 }
 
@@ -206,17 +274,27 @@ void TF_RIdadeEstoque::LiberarListaValores() {
 }
 
 // The six default bands, in one block that commits; NUMERO_COLUNA stays empty, so the
-// band numbers come from the order of the first days.
+// band numbers come from the order of the first days. The insert reads whether the table
+// is empty itself: a statement that writes takes the write lock before it reads, so of two
+// sessions filling an empty table at once the second finds the first one's rows.
 void TF_RIdadeEstoque::InserirFaixasPadrao() {
-    db::Query block(QStringLiteral("Data_Base"));
-    block.sql().add(QStringLiteral("BEGIN"));
+    QStringList linhas;
     for (const FaixaPadrao& faixa : kFaixasPadrao)
-        block.sql().add(QStringLiteral("  INSERT INTO %1 (DESCRICAO, VALOR_INICIAL, VALOR_FINAL) VALUES ('%2', %3, %4);")
-                            .arg(QLatin1String(kTabela), QLatin1String(faixa.descricao))
-                            .arg(faixa.inicial)
-                            .arg(faixa.final));
-    block.sql().add(QStringLiteral("  COMMIT;"));
-    block.sql().add(QStringLiteral("END;"));
+        linhas << QStringLiteral("SELECT '%1' descricao, %2 valor_inicial, %3 valor_final FROM DUAL")
+                      .arg(QLatin1String(faixa.descricao))
+                      .arg(faixa.inicial)
+                      .arg(faixa.final);
+    db::Query block(QStringLiteral("Data_Base"));
+    block.sql().setLines({
+        QStringLiteral("BEGIN"),
+        QStringLiteral("  INSERT INTO %1 (DESCRICAO, VALOR_INICIAL, VALOR_FINAL)").arg(QLatin1String(kTabela)),
+        QStringLiteral("  SELECT p.descricao, p.valor_inicial, p.valor_final"),
+        QStringLiteral("    FROM (%1) p").arg(linhas.join(QStringLiteral(" UNION ALL "))),
+        QStringLiteral("   WHERE NOT EXISTS (SELECT 1 FROM %1)").arg(QLatin1String(kTabela)),
+        QStringLiteral("   ORDER BY p.valor_inicial;"),
+        QStringLiteral("  COMMIT;"),
+        QStringLiteral("END;"),
+    });
     block.execSQL();
     Q_DiasFabricacao->close();
     Q_DiasFabricacao->open();
@@ -252,15 +330,35 @@ bool TF_RIdadeEstoque::FaixaCadastrada(db::Query& query) {
 }
 
 void TF_RIdadeEstoque::btnAlterarClick(QObject*) {
+    ConfirmarEdicaoFaixas();
     const ui::MessageResult answer = ui::messageBox(
         QStringLiteral("Deseja atualizar os parâmetros de Dias Fabricação para o Relatório de Idade do Estoque ?"), QString(),
         ui::MessageIcon::Confirmation, ui::MessageButtons::YesNo);
     if (answer == ui::MessageResult::Yes) GravarDiasFabricacao();
 }
 
+// The grid's open editor is committed and the row in edit posted before the save asks
+// anything: a refused value is told alone, and the save stops there.
+void TF_RIdadeEstoque::ConfirmarEdicaoFaixas() {
+    auto* delegate = static_cast<WholeDaysDelegate*>(gridDiasFabricacao->itemDelegate());
+    if (!delegate->commitOpenEditor() && emEdicao(*Q_DiasFabricacao)) Q_DiasFabricacao->post();
+    if (emEdicao(*Q_DiasFabricacao)) throw core::SilentAbort();
+}
+
+// Another user saved other bands after this window loaded its set: nothing is written,
+// and the user chooses between the stored bands and the edits on screen.
+void TF_RIdadeEstoque::AvisarFaixasAlteradas() {
+    const ui::MessageResult answer = ui::messageBox(
+        QStringLiteral("Os parâmetros de Dias Fabricação foram alterados por outro usuário depois que esta janela os "
+                       "carregou. Nada foi gravado.\n\nDeseja carregar os parâmetros gravados? As alterações desta "
+                       "janela serão descartadas."),
+        QString(), ui::MessageIcon::Warning, ui::MessageButtons::YesNo);
+    if (answer == ui::MessageResult::Yes) CarregarFaixas();
+}
+
 void TF_RIdadeEstoque::GravarDiasFabricacao() {
     db::Query& bands = *Q_DiasFabricacao;
-    if (bands.state() == db::DataSetState::Edit || bands.state() == db::DataSetState::Insert) bands.post();
+    if (emEdicao(bands)) bands.post();
 
     // Every row becomes one INSERT of the block, with parameters of its own; band
     // numbers and days go as whole numbers, an empty day stays empty.
@@ -296,13 +394,23 @@ void TF_RIdadeEstoque::GravarDiasFabricacao() {
             param.setValue(value);
         }
     }
+    bool alteradas = false;
     try {
-        block.execSQL();
+        TabelaBloqueada bloqueio;
+        db::Query stored(QStringLiteral("Data_Base"));
+        for (const char* line : kStatementFaixas) stored.sql().add(QString::fromLatin1(line));
+        stored.open();
+        alteradas = conjuntoDe(stored) != FaixasCarregadas;
+        if (!alteradas) block.execSQL();
     } catch (const db::Error& error) {
         if (error.nativeCode() != kRecursoOcupado) throw;
         ui::messageBox(QStringLiteral("Os parâmetros de Dias Fabricação estão sendo atualizados por outro usuário. "
                                       "Nada foi gravado; tente novamente."),
                        QString(), ui::MessageIcon::Error, ui::MessageButtons::Ok);
+        throw core::SilentAbort();
+    }
+    if (alteradas) {
+        AvisarFaixasAlteradas();
         throw core::SilentAbort();
     }
     bands.close();

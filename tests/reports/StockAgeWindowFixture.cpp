@@ -11,7 +11,10 @@ namespace reports::testing {
 MessageLog::MessageLog()
     : m_scope([this](const ui::MessageRequest& request) {
           shown.push_back(request);
-          return answer;
+          if (next.empty()) return answer;
+          const ui::MessageResult given = next.front();
+          next.pop_front();
+          return given;
       }) {}
 
 QStringList MessageLog::texts() const {

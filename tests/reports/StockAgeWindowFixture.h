@@ -11,17 +11,20 @@
 
 #include <QString>
 #include <QVariant>
+#include <deque>
 #include <memory>
 #include <vector>
 
 namespace reports::testing {
 
-// Records every message box and answers it with `answer`.
+// Records every message box and answers it with the first of `next`, or with `answer`
+// once `next` is used up.
 class MessageLog {
 public:
     MessageLog();
     std::vector<ui::MessageRequest> shown;
     ui::MessageResult answer = ui::MessageResult::Ok;
+    std::deque<ui::MessageResult> next;
     QStringList texts() const;
 
 private:

@@ -5,6 +5,7 @@
 #include "db/Values.h"
 
 #include <QSize>
+#include <utility>
 
 namespace db {
 
@@ -119,16 +120,55 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (!index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) return false;
     const bool checkBox = m_shown[index.column()].checkBox;
     if (checkBox ? role != Qt::CheckStateRole : role != Qt::EditRole) return false;
-    return guarded([&] { writeCell(index.row(), index.column(), value, role); });
+    m_commitRefused = !guarded([&] { writeCell(index.row(), index.column(), value, role); });
+    return !m_commitRefused;
 }
 
+bool QueryModel::rowInEdit(int row) const {
+    const DataSetState state = m_query->state();
+    return m_query->currentRow() == row && (state == DataSetState::Edit || state == DataSetState::Insert);
+}
+
+// A grid commits its editor whenever it closes, changed or not: an unchanged cell of a
+// row that is not in edit is left alone, so moving off it posts nothing. A row in edit
+// is posted again, its checks included.
 void QueryModel::writeCell(int row, int column, const QVariant& value, int role) {
     Field& f = m_query->field(m_fieldIndex[column]);
+    const QVariant newValue = role == Qt::CheckStateRole ? QVariant(value.toInt() == Qt::Checked ? 1 : 0) : value;
+    if (!rowInEdit(row) && values::sameValue(m_query->valueAt(row, f.index()), newValue, f.dataType())) return;
     if (m_query->currentRow() != row) m_query->setRecNo(row + 1);
     m_query->edit();
-    if (role == Qt::CheckStateRole) f.setValue(value.toInt() == Qt::Checked ? 1 : 0);
-    else f.setValue(value);
+    f.setValue(newValue);
     m_query->post();
+}
+
+void QueryModel::revert() {
+    if (m_query && m_query->active()) guarded([&] { m_query->cancel(); });
+}
+
+void QueryModel::followSelection(QItemSelectionModel* selection) {
+    if (m_selection) disconnect(m_selection, nullptr, this, nullptr);
+    m_selection = selection;
+    if (selection) connect(selection, &QItemSelectionModel::currentChanged, this, &QueryModel::selectionMoved);
+}
+
+void QueryModel::selectionMoved(const QModelIndex& current, const QModelIndex& previous) {
+    const bool told = std::exchange(m_commitRefused, false);
+    if (!m_query || !m_query->active() || !current.isValid()) return;
+    const int row = m_query->currentRow();
+    if (row < 0 || current.row() == row) return;
+    const bool held = told && rowInEdit(row);
+    if (!held && guarded([&] { m_query->setRecNo(current.row() + 1); })) return;
+    const int column = previous.isValid() && previous.row() == row ? previous.column() : current.column();
+    m_selection->setCurrentIndex(index(row, column), QItemSelectionModel::ClearAndSelect);
+    // The grid selects the cell it moved to after the move returns: select the current cell again then.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_selection && m_selection->currentIndex().isValid())
+                m_selection->select(m_selection->currentIndex(), QItemSelectionModel::ClearAndSelect);
+        },
+        Qt::QueuedConnection);
 }
 
 int QueryModel::currentRow() const { return m_query ? m_query->currentRow() : -1; }

@@ -4,6 +4,8 @@
 // Cells show the field's DisplayText. An edit goes through the query's cached editing:
 // move to the row, Edit, set the field, Post. The model follows the query (open, close,
 // rows inserted, removed or changed, the current row) and setCurrentRow moves the query.
+// An editor that closes without a change writes nothing; Esc in an editor (Qt's revert)
+// cancels the row in edit. followSelection keeps an editing grid on the query's row.
 //
 // Errors: a SilentAbort from a handler (BeforePost refusing the row) makes setData return
 // false and leaves the row in edit. Any other exception must not unwind through Qt's
@@ -15,6 +17,8 @@
 #include "db/Query.h"
 
 #include <QAbstractTableModel>
+#include <QItemSelectionModel>
+#include <QPointer>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -52,6 +56,16 @@ public:
     int currentRow() const;              // the query's current row, -1 for none
     bool setCurrentRow(int row);         // moves the query; false when refused (see Errors)
 
+    // A grid's current cell moves the query to its row. When the query refuses to leave
+    // a row (a row in edit whose post is refused) the grid goes back to that row and
+    // cell: the row a warning speaks of is the row the user sees, and Esc there cancels
+    // it. A cell commit refused on the way out of the row is told once, not again by the
+    // move. The selection model belongs to the grid; it may go first.
+    void followSelection(QItemSelectionModel* selection);
+
+    // An editor closed with Esc: the row in edit goes back to its values before Edit.
+    void revert() override;
+
 signals:
     void currentRowChanged(int row);
 
@@ -71,12 +85,16 @@ private:
     const Field* fieldOf(int column) const;
     void writeCell(int row, int column, const QVariant& value, int role);
     bool guarded(const std::function<void()>& action);
+    void selectionMoved(const QModelIndex& current, const QModelIndex& previous);
+    bool rowInEdit(int row) const;
 
     Query* m_query;
     std::vector<QueryColumn> m_columns;          // as configured
     std::vector<QueryColumn> m_shown;            // configured, or one per field
     std::vector<int> m_fieldIndex;               // field index per shown column, -1 if absent
     ErrorHandler m_errorHandler;
+    QPointer<QItemSelectionModel> m_selection;
+    bool m_commitRefused = false;                // the last cell commit was refused and told
 };
 
 } // namespace db

@@ -1,6 +1,9 @@
 // Anonymous blocks: statements run in order as one unit, all or none; procedure calls
-// with and without arguments; COMMIT, ROLLBACK and NULL; the layer's own block shapes.
+// with and without arguments; COMMIT, ROLLBACK and NULL; the layer's own block shapes;
+// LOCK TABLE holding other writers off until the transaction ends.
 #include "DialectFixture.h"
+
+#include <sqlite3.h>
 
 using namespace dialecttest;
 
@@ -77,6 +80,39 @@ TEST_F(DialectBlocks, CommitAndRollbackOutsideATransactionAreHarmless) {
     EXPECT_NO_THROW(run("COMMIT"));
     EXPECT_NO_THROW(run("ROLLBACK"));
     EXPECT_NO_THROW(run("commit work"));
+}
+
+// Another session that writes the table's file without waiting for the lock.
+TEST_F(DialectBlocks, LockTableHoldsOtherWritersOffUntilTheTransactionEnds) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder() + "/velso.db").toUtf8().constData(), &other), SQLITE_OK);
+    int id = 60;
+    const auto otherWrites = [&] {
+        const QByteArray sql = QStringLiteral("INSERT INTO itens (ID, NOME) VALUES (%1, 'outro')").arg(id++).toUtf8();
+        return sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr) & 0xff;
+    };
+    const struct { const char* end; int deleted; double left; } cases[] = {{"COMMIT", 3, 0}, {"ROLLBACK", 2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        run("LOCK TABLE velso.itens IN EXCLUSIVE MODE");
+        EXPECT_EQ(otherWrites(), SQLITE_BUSY);
+        run(QStringLiteral("DELETE velso.itens WHERE ID = %1").arg(c.deleted));
+        EXPECT_EQ(otherWrites(), SQLITE_BUSY);
+        run(c.end);
+        EXPECT_EQ(otherWrites(), SQLITE_OK);
+        EXPECT_EQ(count(QStringLiteral("ID = %1").arg(c.deleted)), c.left);
+    }
+    sqlite3_close(other);
+    for (const char* bad : {"LOCK TABLE velso.itens", "LOCK TABLE IN EXCLUSIVE MODE", "LOCK TABLE velso.itens IN MODE",
+                            "LOCK TABLE velso.itens IN EXCLUSIVE MODE NOWAIT"}) {
+        SCOPED_TRACE(bad);
+        try {
+            run(bad);
+            ADD_FAILURE() << "accepted";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.nativeCode(), 933);
+        }
+    }
 }
 
 } // namespace

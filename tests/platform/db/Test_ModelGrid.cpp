@@ -6,6 +6,7 @@
 
 #include "db/QueryModel.h"
 
+#include <QItemSelectionModel>
 #include <QSize>
 
 using db::QueryColumn;
@@ -144,6 +145,54 @@ TEST_F(ModelGrid, CurrentRowFollowsTheQueryBothWays) {
     EXPECT_TRUE(m_model->setCurrentRow(1));
     EXPECT_EQ(m_q->recNo(), 2);
     EXPECT_EQ(signalled, (std::vector<int>{2, 1}));
+}
+
+// A grid's selection: moving it moves the query; a refused row brings it back, told once
+// by the commit that was refused and once more by every later try to leave.
+TEST_F(ModelGrid, ASelectionLeavesARefusedRowOnlyOnceItIsMendedOrCancelled) {
+    int refusals = 0;
+    m_q->events().beforePost = [&](db::Query& q) {
+        if (q.fieldByName("PRECO").asFloat() > 1000) {
+            ++refusals;
+            throw core::SilentAbort();
+        }
+    };
+    QItemSelectionModel selection(m_model.get());
+    m_model->followSelection(&selection);
+    const auto moveTo = [&](int row, int column) {
+        selection.setCurrentIndex(m_model->index(row, column), QItemSelectionModel::ClearAndSelect);
+    };
+    moveTo(1, 1);
+    EXPECT_EQ(m_q->recNo(), 2);
+
+    EXPECT_FALSE(write(1, 1, "2000"));   // the commit of a grid leaving the cell ...
+    moveTo(2, 1);                          // ... and its move
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(selection.currentIndex(), m_model->index(1, 1));
+    EXPECT_EQ(m_q->recNo(), 2);
+    moveTo(0, 0);                          // a later try posts again
+    EXPECT_EQ(refusals, 2);
+    EXPECT_EQ(selection.currentIndex(), m_model->index(1, 1));
+
+    m_model->revert();                     // Esc
+    EXPECT_EQ(m_q->state(), db::DataSetState::Browse);
+    EXPECT_EQ(cell(1, 1).toString(), "1.234,50");
+    moveTo(0, 1);
+    EXPECT_EQ(m_q->recNo(), 1);
+    EXPECT_EQ(refusals, 2);
+}
+
+// A grid commits every editor it closes: an unchanged cell writes nothing.
+TEST_F(ModelGrid, AnUnchangedCellWritesNothing) {
+    int posts = 0;
+    m_q->events().beforePost = [&](db::Query&) { ++posts; };
+    m_q->last();
+    EXPECT_TRUE(write(1, 1, cell(1, 1, Qt::EditRole)));
+    EXPECT_EQ(posts, 0);
+    EXPECT_EQ(m_q->recNo(), 3);   // the cursor stays where it was
+    EXPECT_EQ(m_q->state(), db::DataSetState::Browse);
+    EXPECT_TRUE(write(1, 1, "5"));
+    EXPECT_EQ(posts, 1);
 }
 
 TEST_F(ModelGrid, FollowsRowsInsertedDeletedAndTheQueryClosing) {

@@ -45,6 +45,21 @@ Translation setRole(const std::vector<Token>& t) {
     return tr;
 }
 
+// LOCK TABLE name IN mode MODE: the lock is the write lock of the table's schema file,
+// whatever the mode, taken by a delete that matches no row and held to the end of the
+// transaction. The wait is the connection's busy wait, not NOWAIT or WAIT n.
+Translation lockTable(const std::vector<Token>& t, const RoutineSet& routines) {
+    size_t in = 2;
+    QString table;
+    for (; in < t.size() && !t[in].isWord("IN"); ++in) table += tokenSql(t[in]);
+    const bool shapeOk = in > 2 && in + 2 < t.size() && t.back().isWord("MODE") && !t[in + 1].isWord("MODE");
+    if (!shapeOk) throw Error(QStringLiteral("ORA-00933: SQL command not properly ended"), 933);
+    Translation tr;
+    tr.kind = Translation::Kind::LockTable;
+    tr.sql = translateSql(tokenize(QStringLiteral("DELETE FROM %1 WHERE 1 = 0").arg(table)), tr, routines);
+    return tr;
+}
+
 } // namespace
 
 QString translateSql(std::vector<Token> tokens, Translation& tr, const RoutineSet& routines) {
@@ -72,6 +87,7 @@ Translation translateStatement(const QString& oracleText, const RoutineSet& rout
     while (t.size() > 1 && t.back().isOp(";")) t.pop_back();
     if (isAlone(t, "COMMIT")) { tr.kind = Translation::Kind::Commit; return tr; }
     if (isAlone(t, "ROLLBACK")) { tr.kind = Translation::Kind::Rollback; return tr; }
+    if (t[0].isWord("LOCK") && t.size() > 1 && t[1].isWord("TABLE")) return lockTable(t, routines);
     if (!isKnownVerb(t[0])) throw Error(QStringLiteral("ORA-00900: invalid SQL statement"), 900);
     if (t[0].isWord("TRUNCATE") && t.size() > 1 && t[1].isWord("TABLE")) {
         // TRUNCATE TABLE t -> DELETE FROM t

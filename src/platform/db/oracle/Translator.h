@@ -1,7 +1,7 @@
 // Translation of one statement of the Oracle dialect into what the SQLite driver runs:
 // a SQLite statement, the steps of an anonymous block, or a session command (SET ROLE,
-// COMMIT, ROLLBACK). The translation also tells how to name and type the result columns
-// (quoted names kept as written, names of date expressions typed DateTime).
+// COMMIT, ROLLBACK, LOCK TABLE). The translation also tells how to name and type the
+// result columns (quoted names kept as written, names of date expressions typed DateTime).
 #pragma once
 
 #include "db/oracle/Routines.h"
@@ -27,9 +27,10 @@ struct Step {
 };
 
 struct Translation {
-    enum class Kind { Sql, Block, SetRole, Commit, Rollback, Nothing };
+    enum class Kind { Sql, Block, SetRole, Commit, Rollback, LockTable, Nothing };
     Kind kind = Kind::Nothing;
-    QString sql;                    // Kind::Sql: the SQLite text
+    QString sql;                    // Kind::Sql: the SQLite text; Kind::LockTable: a
+                                    // statement that writes nothing to the table's file
     std::vector<Step> steps;        // Kind::Block: in order
     QString role;                   // Kind::SetRole
     QString rolePassword;           // Kind::SetRole; never cached, never shown

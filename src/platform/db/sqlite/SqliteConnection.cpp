@@ -1,6 +1,7 @@
 // A session of the embedded driver: see SqliteConnection.h. Statements commit by
 // themselves unless a transaction is open; an anonymous block runs inside a savepoint,
-// all of it or none; COMMIT and ROLLBACK inside a block apply at its end.
+// all of it or none; COMMIT and ROLLBACK inside a block apply at its end. LOCK TABLE opens
+// a transaction holding the write lock of the table's file until COMMIT or ROLLBACK.
 #include "db/sqlite/SqliteConnection.h"
 
 #include "db/sqlite/Binder.h"
@@ -148,6 +149,7 @@ ResultSet SqliteConnection::run(const oracle::Translation& tr, const QString& st
     case Kind::SetRole: setRole(tr, statement); return {};
     case Kind::Commit: endTransaction("COMMIT", statement); return {};
     case Kind::Rollback: endTransaction("ROLLBACK", statement); return {};
+    case Kind::LockTable: lockTable(tr, statement); return {};
     case Kind::Nothing: return {};
     }
     return {};
@@ -216,6 +218,20 @@ ResultSet SqliteConnection::runBlock(const oracle::Translation& tr, const std::v
     if (rollback) endTransaction("ROLLBACK", statement);
     else if (commit) endTransaction("COMMIT", statement);
     return total;
+}
+
+// The transaction starts deferred and its first statement writes: SQLite takes the write
+// lock and a fresh snapshot together, waiting for another session's write to end, so what
+// the transaction reads next is the latest committed state and stays so until it ends.
+void SqliteConnection::lockTable(const oracle::Translation& tr, const QString& statement) {
+    const bool begins = sqlite3_get_autocommit(m_db);
+    if (begins) exec("BEGIN", statement);
+    try {
+        runSql(tr.sql, tr, {}, statement);
+    } catch (...) {
+        if (begins) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void SqliteConnection::setRole(const oracle::Translation& tr, const QString& statement) {

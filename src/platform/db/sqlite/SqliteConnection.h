@@ -38,6 +38,7 @@ private:
                      const QString& statement);
     ResultSet runBlock(const oracle::Translation& tr, const std::vector<BoundParam>& params, const QString& statement);
     void setRole(const oracle::Translation& tr, const QString& statement);
+    void lockTable(const oracle::Translation& tr, const QString& statement);
     void endTransaction(const char* command, const QString& statement);
     void exec(const char* sql, const QString& statement);
 
