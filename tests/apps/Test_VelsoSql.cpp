@@ -57,10 +57,11 @@ protected:
         const Outcome init = velsoSql({QStringLiteral("--db"), m_folder, QStringLiteral("--init")});
         ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
     }
-    Outcome sql(QStringList arguments, const QByteArray& input = {}, const QStringList& environment = {}) {
+    Outcome sql(QStringList arguments, const QByteArray& input = {}, const QStringList& environment = {},
+                const std::function<void()>& inChild = {}) {
         arguments.prepend(m_folder);
         arguments.prepend(QStringLiteral("--db"));
-        return velsoSql(arguments, input, environment);
+        return velsoSql(arguments, input, environment, inChild);
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QString tempFolder() const { return m_dir.path(); }
@@ -131,7 +132,11 @@ TEST_F(VelsoSql, AnswersQueriesOnAFolderItMayOnlyReadAndRefusesWrites) {
                                                                     "RAZAO_SOCIAL) VALUES (1, 'Nova')")},
                               {}, {}, reader);
     EXPECT_EQ(write.exitCode, 1);
-    EXPECT_EQ(write.err, QStringLiteral("velso-sql: ORA-16000: database open for read-only access (attempt to write a readonly database)\n"));
+    EXPECT_TRUE(write.err.startsWith(QStringLiteral("velso-sql: statement 1 (INSERT INTO VELSO_FIS.EMPRESA"))) << write.err.toStdString();
+    EXPECT_TRUE(write.err.endsWith(QStringLiteral("): ORA-16000: database open for read-only access "
+                                                  "(attempt to write a readonly database)\n")))
+        << write.err.toStdString();
+    EXPECT_EQ(write.err.count(u'\n'), 1);
 }
 
 TEST_F(VelsoSql, DemoFillsTheStockAskedFor) {
