@@ -5,6 +5,7 @@
 #include "erp/DataWriter.h"
 
 #include "db/Error.h"
+#include "db/sqlite/SqliteDriver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -87,6 +88,12 @@ TEST(ErpDatabase, RefusesAFolderThatIsNotEmpty) {
     erp::createDatabase(twice);
     EXPECT_THROW(erp::createDatabase(twice), db::Error);
     EXPECT_TRUE(erp::isDatabaseFolder(twice));
+}
+
+TEST(ErpDatabase, SchemaFilesAreTheOnesTheDriverAttaches) {
+    QStringList attached;
+    for (const char* name : db::sqlite::schemaNames) attached << QString::fromLatin1(name);
+    EXPECT_EQ(erp::schemaNames(), attached);
 }
 
 // A creation whose process dies leaves no complete set of schema files; the next one

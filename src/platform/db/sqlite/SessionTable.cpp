@@ -31,6 +31,7 @@ struct Table : sqlite3_vtab {
     sqlite3_stmt* remove = nullptr;
 
     ~Table() {
+        sqlite3_free(zErrMsg);
         sqlite3_finalize(insert);
         sqlite3_finalize(update);
         sqlite3_finalize(remove);
