@@ -120,8 +120,9 @@ TEST_F(VelsoSql, InitKilledHalfwayLeavesNoDatabaseAndIsReplacedByTheNext) {
 
 TEST_F(VelsoSql, AnswersQueriesOnAFolderItMayOnlyReadAndRefusesWrites) {
     dbtest::ReadOnlyFolder readOnly(folder(), {tempFolder()});
-    const auto reader = [] {
-        if (!dbtest::ReadOnlyFolder::readAsOtherUser()) ::_exit(dbtest::ReadOnlyFolder::kCannotDropRights);
+    const QByteArrayList needed = {QFile::encodeName(folder()), QByteArray(VELSO_SQL_PATH)};
+    const auto reader = [needed] {
+        if (!dbtest::ReadOnlyFolder::readAsOtherUser(needed)) ::_exit(dbtest::ReadOnlyFolder::kCannotDropRights);
     };
     const Outcome query = sql({QStringLiteral("-e"), QStringLiteral("SELECT MENSAGEM FROM VELSO.MENSAGEM_ERRO WHERE CODIGO_ORA = 1")},
                               {}, {}, reader);

@@ -24,10 +24,11 @@ struct Reading {
 Reading readInChild(const QString& folder, int id) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {};
+    const QByteArrayList needed = {QFile::encodeName(folder)};
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        if (!ReadOnlyFolder::readAsOtherUser()) ::_exit(ReadOnlyFolder::kCannotDropRights);
+        if (!ReadOnlyFolder::readAsOtherUser(needed)) ::_exit(ReadOnlyFolder::kCannotDropRights);
         QString text;
         try {
             auto c = db::sqlite::openFolder(folder);

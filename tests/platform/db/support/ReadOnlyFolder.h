@@ -32,14 +32,19 @@ public:
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;
     ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
 
-    // Run in the reading child process: as root, becomes nobody. False when that fails.
-    static bool readAsOtherUser() {
-        if (::geteuid() != 0) return true;
+    // Run in the reading child process: as root, becomes nobody. False when that fails or
+    // when the reader cannot reach `needed` (the folder, a program to run; encoded before
+    // the fork, so that the child allocates nothing).
+    static bool readAsOtherUser(const QByteArrayList& needed) {
         const gid_t nobody = 65534;
-        return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            return false;
+        for (const QByteArray& path : needed)
+            if (::access(path.constData(), R_OK | X_OK) != 0) return false;
+        return true;
     }
 
-    // Exit status of a child that could not become another user: the test is skipped.
+    // Exit status of a child that could not become a reader: the test is skipped.
     static constexpr int kCannotDropRights = 77;
 
 private:
