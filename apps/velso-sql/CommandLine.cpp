@@ -106,7 +106,8 @@ on one connection, and prints the rows of each query as CSV.
 Database folder:
   --db DIR            the database folder (one SQLite file per schema)
   --init              create the folder with every table, view and package; refuses a
-                      folder that is not empty
+                      folder that is not empty, but replaces what an --init that did
+                      not finish left in it (the database appears only when complete)
   --demo N            with --init: fill it with demo data, N boxes in stock
   --seed S            seed of the demo data (default 1); the same seed gives the same data
 

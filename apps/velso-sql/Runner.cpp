@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace velsosql {
@@ -99,9 +100,12 @@ QString firstLine(const QString& statement) {
 } // namespace
 
 void initFolder(const CommandLine& line, QTextStream& err) {
-    erp::createDatabase(line.folder);
-    if (!line.demoBoxes) return;
-    const erp::DemoSummary s = erp::fillDemoData(line.folder, {*line.demoBoxes, line.seed, {}});
+    std::optional<erp::DemoSummary> demo;
+    erp::createDatabase(line.folder, [&](const QString& building) {
+        if (line.demoBoxes) demo = erp::fillDemoData(building, {*line.demoBoxes, line.seed, {}});
+    });
+    if (!demo) return;
+    const erp::DemoSummary& s = *demo;
     err << QStringLiteral("Demo data: %1 companies, %2 warehouses, %3 product lines, %4 products; "
                           "%5 boxes in stock, %6 shipped, %7 cancelled, %8 written off.\n")
                .arg(s.companies).arg(s.warehouses).arg(s.lines).arg(s.products)

@@ -84,29 +84,21 @@ INSERT INTO MENSAGEM_ERRO (CODIGO_ORA, MENSAGEM) VALUES
  (2292,  'O registro não pode ser excluído: existem registros que dependem dele.'),
  (3113,  'A conexão com o banco de dados foi perdida.'),
  (3114,  'Não há conexão com o banco de dados.'),
- (12899, 'Valor grande demais para o campo.');
+ (12899, 'Valor grande demais para o campo.'),
+ (16000, 'O banco de dados está aberto somente para leitura: não é possível gravar.');
 INSERT INTO MENSAGEM_ERRO (FRAGMENTO, MENSAGEM) VALUES
  ('database is locked', 'O banco de dados está ocupado por outro usuário. Tente novamente em instantes.'),
  ('is not a valid floating point value', 'Valor numérico inválido.'),
  ('is not a valid date', 'Data inválida.');
 )SQL";
 
-// VELSO_FIS: companies, the accounting inconsistency listing and the accounting items
-// waiting to be posted, which the inconsistency package checks.
+// VELSO_FIS: companies and the accounting items waiting to be posted, which the
+// inconsistency package checks; the listing of its findings is a session table (below).
 const char* const kVelsoFis = R"SQL(
 CREATE TABLE EMPRESA (
   CODIGO_EMPRESA  INTEGER PRIMARY KEY,
   RAZAO_SOCIAL    VARCHAR2(60) NOT NULL,
   LOGOTIPO        BLOB);
-
-CREATE TABLE INCONSISTENCIA_CONTABILIZACAO (
-  CODIGO_EMPRESA  NUMBER NOT NULL,
-  DATA            DATE,
-  CHAVE           NUMBER,
-  ESPECIE         VARCHAR2(30),
-  DOCUMENTO       VARCHAR2(30),
-  DESCRICAO_ERRO  VARCHAR2(4000));
-CREATE INDEX INCONSISTENCIA_CONTAB_EMPRESA ON INCONSISTENCIA_CONTABILIZACAO (CODIGO_EMPRESA);
 
 CREATE TABLE CONTABILIZACAO_PENDENTE (
   CHAVE           INTEGER PRIMARY KEY,
@@ -119,6 +111,12 @@ CREATE TABLE CONTABILIZACAO_PENDENTE (
   VALOR           NUMBER);
 CREATE INDEX CONTABILIZACAO_PEND_EMPRESA ON CONTABILIZACAO_PENDENTE (CODIGO_EMPRESA);
 )SQL";
+
+// VELSO_FIS.INCONSISTENCIA_CONTABILIZACAO: what the inconsistency package found for the
+// session's listing.
+const char* const kInconsistencia =
+    "CODIGO_EMPRESA NUMBER NOT NULL, DATA DATE, CHAVE NUMBER, ESPECIE VARCHAR2(30), DOCUMENTO VARCHAR2(30), "
+    "DESCRICAO_ERRO VARCHAR2(4000)";
 
 // VELSO_MAT: warehouses of every company.
 const char* const kVelsoMat = R"SQL(
@@ -159,7 +157,10 @@ CREATE TABLE PARAM_REL_IDADE_ESTOQUE (
 
 const std::vector<SchemaSql>& definitions() {
     static const std::vector<SchemaSql> all = {
-        {"velso", kVelso}, {"velso_fis", kVelsoFis}, {"velso_mat", kVelsoMat}, {"velso_ven", kVelsoVen}};
+        {"velso", kVelso},
+        {"velso_fis", kVelsoFis, {{"INCONSISTENCIA_CONTABILIZACAO", kInconsistencia}}},
+        {"velso_mat", kVelsoMat},
+        {"velso_ven", kVelsoVen}};
     return all;
 }
 

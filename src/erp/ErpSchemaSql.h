@@ -9,9 +9,18 @@
 
 namespace erp::schema {
 
+// A table of the ERP's global temporary kind: each session (connection) has rows of its
+// own, sees and clears only those, and they end with it. The driver decides how a
+// session keeps them (db::sqlite::sessionTableStatement on the embedded database).
+struct SessionTable {
+    const char* name;
+    const char* columns;    // column definitions separated by ','
+};
+
 struct SchemaSql {
     const char* schema;     // lower-case schema name, also the file's base name
     const char* sql;        // statements separated by ';'
+    std::vector<SessionTable> sessionTables = {};
 };
 
 const std::vector<SchemaSql>& definitions();

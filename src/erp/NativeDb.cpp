@@ -3,6 +3,7 @@
 #include "erp/ErpDatabase.h"
 
 #include "db/Error.h"
+#include "db/sqlite/SessionTable.h"
 
 #include <QDir>
 
@@ -129,6 +130,7 @@ Connection::Connection(const QString& folder) {
     }
     sqlite3_busy_timeout(m_db, 5000);
     try {
+        db::sqlite::registerSessionTables(m_db);
         const QDir dir(folder);
         for (const QString& schema : schemaNames()) {
             const QString path = dir.filePath(schemaFileName(schema));

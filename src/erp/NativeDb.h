@@ -50,7 +50,8 @@ private:
 };
 
 // A connection of the stand-in's own: `velso.db` as main plus the other schema files
-// attached under their schema names, so that qualified names work as on the server.
+// attached under their schema names, so that qualified names work as on the server. It
+// is a session of its own: its session tables hold only the rows it wrote.
 class Connection {
 public:
     explicit Connection(const QString& folder);

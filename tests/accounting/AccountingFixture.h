@@ -63,21 +63,28 @@ protected:
         execute(QStringLiteral("BEGIN VELSO.PKG_VELSO.SET_EMPRESA(%1); END;").arg(company));
     }
 
+    // Records rows as the library's session does: each session lists only its own.
     void record(const std::vector<Inconsistencia>& rows) {
-        erp::native::Connection connection(m_folder);
-        erp::native::Statement insert(connection.handle(), QStringLiteral(
-            "INSERT INTO velso_fis.INCONSISTENCIA_CONTABILIZACAO "
-            "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
-        for (const Inconsistencia& r : rows)
-            insert.bindInt(1, r.empresa).bindDouble(2, r.data).bindInt(3, r.chave).bindText(4, r.especie)
-                .bindText(5, r.documento).bindText(6, r.descricao).run();
+        for (const Inconsistencia& r : rows) {
+            db::Query insert(QStringLiteral("Data_Base"));
+            insert.sql().add(QStringLiteral("INSERT INTO velso_fis.INCONSISTENCIA_CONTABILIZACAO "
+                                            "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
+                                            "VALUES (:E, :D, :C, :ES, :DO, :DE)"));
+            insert.paramByName(QStringLiteral("E")).setAsFloat(r.empresa);
+            insert.paramByName(QStringLiteral("D")).setAsFloat(r.data);
+            insert.paramByName(QStringLiteral("C")).setAsFloat(r.chave);
+            insert.paramByName(QStringLiteral("ES")).setAsString(r.especie);
+            insert.paramByName(QStringLiteral("DO")).setAsString(r.documento);
+            insert.paramByName(QStringLiteral("DE")).setAsString(r.descricao);
+            insert.execSQL();
+        }
     }
+    // The rows the library's session has recorded.
     int recorded() {
-        erp::native::Connection connection(m_folder);
-        erp::native::Statement count(connection.handle(),
-                                     QStringLiteral("SELECT COUNT(*) FROM velso_fis.INCONSISTENCIA_CONTABILIZACAO"));
-        count.step();
-        return int(count.columnInt(0));
+        db::Query count(QStringLiteral("Data_Base"));
+        count.sql().add(QStringLiteral("SELECT COUNT(*) FROM velso_fis.INCONSISTENCIA_CONTABILIZACAO"));
+        count.open();
+        return int(count.valueAt(0, 0).toDouble());
     }
     // Pending items of company 1: `faulty` with a missing debit account, one sound.
     void addPendingItems(int faulty) {

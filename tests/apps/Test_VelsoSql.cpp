@@ -1,14 +1,21 @@
 // velso-sql as a user runs it: a process on a temporary database folder. Creation and
 // its refusal, demo data, CSV output, parameters, scripts, logins, and every kind of bad
 // input ending with a message and exit status 1.
+#include "ReadOnlyFolder.h"
+
 #include "erp/Accounts.h"
+#include "erp/ErpDatabase.h"
 #include "reports/Q_Relatorio.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
 
 namespace {
 
@@ -17,8 +24,10 @@ struct Outcome {
     QString out, err;
 };
 
-Outcome velsoSql(const QStringList& arguments, const QByteArray& input = {}, const QStringList& environment = {}) {
+Outcome velsoSql(const QStringList& arguments, const QByteArray& input = {}, const QStringList& environment = {},
+                 const std::function<void()>& inChild = {}) {
     QProcess process;
+    if (inChild) process.setChildProcessModifier(inChild);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("VELSO_PASSWORD"));
     env.remove(QStringLiteral("VELSO_ROLE_PASSWORD"));
@@ -48,12 +57,14 @@ protected:
         const Outcome init = velsoSql({QStringLiteral("--db"), m_folder, QStringLiteral("--init")});
         ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
     }
-    Outcome sql(QStringList arguments, const QByteArray& input = {}, const QStringList& environment = {}) {
+    Outcome sql(QStringList arguments, const QByteArray& input = {}, const QStringList& environment = {},
+                const std::function<void()>& inChild = {}) {
         arguments.prepend(m_folder);
         arguments.prepend(QStringLiteral("--db"));
-        return velsoSql(arguments, input, environment);
+        return velsoSql(arguments, input, environment, inChild);
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString tempFolder() const { return m_dir.path(); }
     const QString& folder() const { return m_folder; }
 
 private:
@@ -77,6 +88,56 @@ TEST_F(VelsoSql, InitCreatesADatabaseAndRefusesAFolderInUse) {
     const Outcome refused = velsoSql({QStringLiteral("--db"), path(QStringLiteral("other")), QStringLiteral("--init")});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(QDir(path(QStringLiteral("other"))).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});
+}
+
+TEST_F(VelsoSql, InitKilledHalfwayLeavesNoDatabaseAndIsReplacedByTheNext) {
+    const QString demo = path(QStringLiteral("killed"));
+    QProcess init;
+    init.start(QStringLiteral(VELSO_SQL_PATH), {QStringLiteral("--db"), demo, QStringLiteral("--init"),
+                                                QStringLiteral("--demo"), QStringLiteral("3000000")});
+    ASSERT_TRUE(init.waitForStarted(10000));
+    // Killed while it writes the boxes: its schema files exist, still in its build folder.
+    const QString building = demo + QStringLiteral("/.velso-init-%1/velso.db").arg(init.processId());
+    for (int i = 0; i < 6000 && !QFileInfo::exists(building) && init.state() == QProcess::Running; ++i) QThread::msleep(10);
+    ASSERT_TRUE(QFileInfo::exists(building)) << "the run ended before it could be killed";
+    ::kill(pid_t(init.processId()), SIGKILL);
+    init.waitForFinished();
+    EXPECT_FALSE(erp::isDatabaseFolder(demo));
+    const Outcome query = velsoSql({QStringLiteral("--db"), demo, QStringLiteral("-e"), QStringLiteral("SELECT 1 FROM DUAL")});
+    EXPECT_EQ(query.exitCode, 1);
+    EXPECT_EQ(query.err, QStringLiteral("velso-sql: '%1' is not a database folder (create one with --init)\n").arg(demo));
+
+    const Outcome again = velsoSql({QStringLiteral("--db"), demo, QStringLiteral("--init"), QStringLiteral("--demo"),
+                                    QStringLiteral("10")});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(QDir(demo).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"velso.db", "velso_fis.db", "velso_mat.db", "velso_ven.db"}));
+    const Outcome count = velsoSql({QStringLiteral("--db"), demo, QStringLiteral("-e"),
+                                    QStringLiteral("SELECT COUNT(*) CAIXAS FROM VELSO.V_POSICAO_ETIQUETA V "
+                                                   "WHERE V.CANCELADO = 0 AND V.EXPEDIDO = 0")});
+    EXPECT_EQ(count.out, QStringLiteral("CAIXAS\r\n10\r\n"));
+}
+
+TEST_F(VelsoSql, AnswersQueriesOnAFolderItMayOnlyReadAndRefusesWrites) {
+    dbtest::ReadOnlyFolder readOnly(folder(), {tempFolder()});
+    const QByteArrayList needed = {QFile::encodeName(folder()), QByteArray(VELSO_SQL_PATH)};
+    const auto reader = [needed] {
+        if (!dbtest::ReadOnlyFolder::readAsOtherUser(needed)) ::_exit(dbtest::ReadOnlyFolder::kCannotDropRights);
+    };
+    const Outcome query = sql({QStringLiteral("-e"), QStringLiteral("SELECT MENSAGEM FROM VELSO.MENSAGEM_ERRO WHERE CODIGO_ORA = 1")},
+                              {}, {}, reader);
+    if (query.exitCode == dbtest::ReadOnlyFolder::kCannotDropRights) GTEST_SKIP() << "cannot become another user";
+    EXPECT_EQ(query.exitCode, 0) << query.err.toStdString();
+    EXPECT_EQ(query.out, QStringLiteral("MENSAGEM\r\nRegistro já cadastrado.\r\n"));
+    const Outcome write = sql({QStringLiteral("-e"), QStringLiteral("INSERT INTO VELSO_FIS.EMPRESA (CODIGO_EMPRESA, "
+                                                                    "RAZAO_SOCIAL) VALUES (1, 'Nova')")},
+                              {}, {}, reader);
+    EXPECT_EQ(write.exitCode, 1);
+    EXPECT_TRUE(write.err.startsWith(QStringLiteral("velso-sql: statement 1 (INSERT INTO VELSO_FIS.EMPRESA"))) << write.err.toStdString();
+    EXPECT_TRUE(write.err.endsWith(QStringLiteral("): ORA-16000: database open for read-only access "
+                                                  "(attempt to write a readonly database)\n")))
+        << write.err.toStdString();
+    EXPECT_EQ(write.err.count(u'\n'), 1);
 }
 
 TEST_F(VelsoSql, DemoFillsTheStockAskedFor) {

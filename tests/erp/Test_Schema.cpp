@@ -1,13 +1,18 @@
 // The database folder: every object the library's statements use, the refusal to
-// overwrite, and the column types that make the statements compare as on the server.
+// overwrite, a creation that died, and the column types that make the statements compare as on the server.
 #include "ErpFixture.h"
 
 #include "erp/DataWriter.h"
 
 #include "db/Error.h"
+#include "db/sqlite/SqliteDriver.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using erp::testing::ErpFixture;
 
@@ -83,6 +88,64 @@ TEST(ErpDatabase, RefusesAFolderThatIsNotEmpty) {
     erp::createDatabase(twice);
     EXPECT_THROW(erp::createDatabase(twice), db::Error);
     EXPECT_TRUE(erp::isDatabaseFolder(twice));
+}
+
+TEST(ErpDatabase, SchemaFilesAreTheOnesTheDriverAttaches) {
+    QStringList attached;
+    for (const char* name : db::sqlite::schemaNames) attached << QString::fromLatin1(name);
+    EXPECT_EQ(erp::schemaNames(), attached);
+}
+
+// A creation whose process dies leaves no complete set of schema files; the next one
+// replaces what it left. A creation still running, or a whole database, is never touched.
+TEST(ErpDatabase, CreationThatDiedIsReplacedByTheNext) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            erp::createDatabase(folder, [](const QString&) { ::_exit(0); });   // dies while filling
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QString leftover = QStringLiteral(".velso-init-%1").arg(child);
+    ASSERT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{leftover});
+    EXPECT_FALSE(erp::isDatabaseFolder(folder));
+
+    // a file already moved into place, as when the process dies among the moves
+    ASSERT_TRUE(QFile::rename(QDir(folder).filePath(leftover + QStringLiteral("/velso_ven.db")),
+                              QDir(folder).filePath(QStringLiteral("velso_ven.db"))));
+    erp::createDatabase(folder, [](const QString& building) {
+        erp::DataWriter writer(building);
+        writer.addCompany({1, QStringLiteral("Nova"), {}});
+        writer.commit();
+    });
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"velso.db", "velso_fis.db", "velso_mat.db", "velso_ven.db"}));
+    erp::native::Connection connection(folder);
+    erp::native::Statement company(connection.handle(), QStringLiteral("SELECT RAZAO_SOCIAL FROM velso_fis.EMPRESA"));
+    ASSERT_TRUE(company.step());
+    EXPECT_EQ(company.columnText(0), QStringLiteral("Nova"));
+
+    const struct {
+        const char* name;
+        qint64 builder;     // process of the build folder
+        bool whole;         // a whole database beside it
+    } refused[] = {{"still_running", QCoreApplication::applicationPid(), false}, {"whole_database", child, true}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const QString other = dir.filePath(QString::fromLatin1(c.name));
+        if (c.whole) erp::createDatabase(other);
+        ASSERT_TRUE(QDir(other).mkpath(QStringLiteral(".velso-init-%1").arg(c.builder)));
+        const QStringList before = QDir(other).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_THROW(erp::createDatabase(other), db::Error);
+        EXPECT_EQ(QDir(other).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    }
 }
 
 // Product codes are texts holding numbers that statements compare with numbers; a

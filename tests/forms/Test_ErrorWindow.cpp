@@ -75,12 +75,12 @@ public:
         erp::native::Connection connection(m_folder);
         erp::native::exec(connection.handle(), statement);
     }
+    // The rows the library's session has recorded (each session sees only its own).
     int inconsistencies() {
-        erp::native::Connection connection(m_folder);
-        erp::native::Statement count(connection.handle(),
-                                     QStringLiteral("SELECT COUNT(*) FROM velso_fis.INCONSISTENCIA_CONTABILIZACAO"));
-        count.step();
-        return int(count.columnInt(0));
+        db::Query count(QStringLiteral("Data_Base"));
+        count.sql().add(QStringLiteral("SELECT COUNT(*) FROM velso_fis.INCONSISTENCIA_CONTABILIZACAO"));
+        count.open();
+        return int(count.valueAt(0, 0).toDouble());
     }
     void addFaultyAccountingItems() {
         erp::DataWriter writer(m_folder);

@@ -1,5 +1,6 @@
 // The embedded driver as the layer reaches it: the registry, opening a database folder
-// (schema files attached, DUAL, owner or login through the extension), the native handle,
+// (its schema files attached and no other file, DUAL, owner or login through the
+// extension), the native handle,
 // and the server clock with its offset.
 #include "DialectFixture.h"
 
@@ -59,11 +60,21 @@ TEST_F(SqliteDriver, FolderMissingOrNotAFolderCannotBeResolved) {
     }
 }
 
-TEST_F(SqliteDriver, AttachesEverySchemaFileUnderItsName) {
+TEST_F(SqliteDriver, AttachesTheSchemaFilesAndNothingElse) {
     createSchemaFile(folder(), "extra", "CREATE TABLE coisa (x NUMBER); INSERT INTO coisa VALUES (5);");
+    QFile garbage(QDir(folder()).filePath("lixo.db"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
     auto c = db::sqlite::openFolder(folder());
-    EXPECT_EQ(c->execute("SELECT X FROM EXTRA.COISA", {}).rows.at(0).at(0), QVariant(5.0));
     EXPECT_EQ(c->execute("SELECT COUNT(*) FROM VELSO_MAT.ALMOXARIFADO", {}).rows.at(0).at(0), QVariant(1.0));
+    EXPECT_EQ(c->execute("SELECT COUNT(*) FROM VELSO_FIS.EMPRESA", {}).rows.at(0).at(0), QVariant(2.0));
+    try {
+        c->execute("SELECT X FROM EXTRA.COISA", {});
+        FAIL() << "a stray file was attached";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.nativeCode(), 942);
+    }
 }
 
 TEST_F(SqliteDriver, ConnectionsShareTheFiles) {

@@ -8,6 +8,7 @@
 #include "db/sqlite/ErrorMap.h"
 #include "db/sqlite/ResultReader.h"
 #include "db/sqlite/SqliteDriver.h"
+#include "db/sqlite/SessionTable.h"
 #include "db/sqlite/SqliteExtension.h"
 #include "db/sqlite/Tuning.h"
 
@@ -15,6 +16,10 @@
 #include "db/oracle/Functions.h"
 
 #include <QDir>
+#include <QFile>
+#include <QUrl>
+
+#include <unistd.h>
 
 namespace db::sqlite {
 
@@ -44,21 +49,34 @@ QString quotedIdentifier(const QString& name) {
     throw Error(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"), 12154);
 }
 
+bool writable(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+
+// The URI a schema file is attached by. A folder or file this process may not write is
+// read only: through the write-ahead log another process keeps (its -wal and -shm files),
+// or, when no process has the file open for writing, as a file that does not change
+// (SQLite cannot create the files a read of a WAL database needs in such a folder).
+QByteArray schemaUri(const QString& folder, const QString& path) {
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!writable(folder) || !writable(path)) {
+        const bool logInUse = QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-shm"));
+        url.setQuery(logInUse ? QStringLiteral("mode=ro") : QStringLiteral("immutable=1"));
+    }
+    return url.toEncoded();
+}
+
+// Attaches the schema files of the folder under their schema names; other files in the
+// folder are never read.
 void attachSchemas(sqlite3* db, const QString& folder) {
     const QDir dir(folder);
-    const QStringList files = dir.entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name);
-    for (const QString& file : files) {
-        const QString schema = file.left(file.size() - 3);
-        if (schema.isEmpty() || schema.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0
-            || schema.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
-            continue;
-        const QString path = dir.absoluteFilePath(file);
+    for (const char* schema : schemaNames) {
+        const QString path = dir.absoluteFilePath(QLatin1String(schema) + QStringLiteral(".db"));
+        if (!QFileInfo(path).isFile()) continue;
         sqlite3_stmt* stmt = nullptr;
-        const QByteArray sql = (QStringLiteral("ATTACH DATABASE ?1 AS ") + quotedIdentifier(schema)).toUtf8();
+        const QByteArray sql = (QStringLiteral("ATTACH DATABASE ?1 AS ") + quotedIdentifier(QLatin1String(schema))).toUtf8();
         int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
         if (rc == SQLITE_OK) {
-            const QByteArray p = path.toUtf8();
-            sqlite3_bind_text(stmt, 1, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+            const QByteArray uri = schemaUri(folder, path);
+            sqlite3_bind_text(stmt, 1, uri.constData(), int(uri.size()), SQLITE_TRANSIENT);
             rc = sqlite3_step(stmt);
             if (rc == SQLITE_DONE) rc = SQLITE_OK;
         }
@@ -68,7 +86,7 @@ void attachSchemas(sqlite3* db, const QString& folder) {
             throw e;
         }
         sqlite3_finalize(stmt);
-        tuneSchema(db, quotedIdentifier(schema));
+        tuneSchema(db, quotedIdentifier(QLatin1String(schema)));
     }
 }
 
@@ -80,6 +98,7 @@ void configure(sqlite3* db) {
     pragma(db, QStringLiteral("PRAGMA case_sensitive_like=ON"));
     pragma(db, QStringLiteral("PRAGMA foreign_keys=ON"));
     tuneConnection(db);
+    registerSessionTables(db);
 }
 
 void createDual(sqlite3* db) {
@@ -104,7 +123,7 @@ SqliteConnection::~SqliteConnection() {
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& folder) {
     if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir()) cannotResolve();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         const Error e = oracleError(db, rc, QString());
         sqlite3_close_v2(db);
@@ -179,7 +198,8 @@ ResultSet SqliteConnection::runSql(const QString& sql, const oracle::Translation
     }
     if (rc != SQLITE_DONE) throw oracleError(m_db, rc, maskSecrets(statement), sql);
     if (hasColumns) result.columns = reader.finishColumns();
-    else result.rowsAffected = sqlite3_total_changes64(m_db) - changesBefore;
+    // The statement's own rows: not those that session tables write on its behalf.
+    else if (sqlite3_total_changes64(m_db) != changesBefore) result.rowsAffected = sqlite3_changes64(m_db);
     return result;
 }
 

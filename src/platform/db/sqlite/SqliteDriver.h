@@ -1,7 +1,9 @@
 // The embedded SQLite driver of the data access layer, speaking the Oracle dialect.
 // A database is a folder of schema files (velso.db, velso_fis.db, ...): a connection
-// opens ":memory:" as main, attaches each "<schema>.db" under its schema name, creates
-// DUAL and registers the dialect's functions and the ERP extension's routines.
+// opens ":memory:" as main, attaches each "<schema>.db" of schemaNames present under its
+// schema name (read only when the process may not write the folder or the file), creates
+// DUAL and registers the dialect's functions, the session tables and the ERP extension's
+// routines.
 //
 // Public entry points for the other layers:
 //   db::createDriver("SQLITE" or "ORACLE")   -> this driver (Driver.h)
@@ -39,6 +41,9 @@ sqlite3* nativeHandle(Connection& connection);
 // The extension a connection of this driver opened with; null for any other connection
 // or when none was installed.
 std::shared_ptr<SqliteExtension> extensionOf(Connection& connection);
+
+// The schemas of a database folder, each the file "<name>.db"; other files are ignored.
+inline constexpr const char* schemaNames[] = {"velso", "velso_fis", "velso_mat", "velso_ven"};
 
 // The user an owner connection reports.
 inline constexpr const char* ownerUser = "VELSO";
