@@ -136,8 +136,16 @@ TEST_F(ExportServices, FailedSpreadsheetKeepsTheOlderFile) {
     messages.clear();
     auto closed = makeQuery(QStringLiteral("SELECT * FROM ITENS"));   // never opened
     form->exportar_excel2(*closed, outPath(QStringLiteral("fechada.xlsx")));
-    form->exportar_excel2(*openItems(), outPath(QStringLiteral("sem-pasta/itens.xlsx")));
-    EXPECT_EQ(messageTexts(), QStringList({exportFailed, exportFailed}));
+    EXPECT_EQ(messageTexts(), QStringList({exportFailed}));
+    // A file that cannot be made is no office program's fault: the error window says where.
+    try {
+        form->exportar_excel2(*openItems(), outPath(QStringLiteral("sem-pasta/itens.xlsx")));
+        ADD_FAILURE() << "a missing folder was not refused";
+    } catch (const core::LocalFailure& failure) {
+        EXPECT_EQ(failure.kind(), core::FailureKind::CreateFile);
+        EXPECT_EQ(QString::fromStdString(failure.where()), outPath(QStringLiteral("sem-pasta")));
+    }
+    EXPECT_EQ(messageTexts(), QStringList({exportFailed}));
     EXPECT_EQ(outFiles(), QStringList({QStringLiteral("itens.xlsx")}));
 }
 
