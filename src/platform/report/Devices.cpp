@@ -1,11 +1,21 @@
-// PDF and printer devices.
+// PDF and printer devices. The printer's messages to the user are in the session's
+// language.
 #include "report/Devices.h"
 
 #include "report/Painter.h"
+#include "report/PdfInfo.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Modal.h"
+#include "ui/Translation.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <stdexcept>
 
 namespace report {
@@ -38,11 +48,48 @@ void PdfDevice::write(const Document& doc, const QString& fileName) {
 
 namespace {
 
+// A text of the printer's messages in the session's language (Portuguese outside 1 to 3).
+QString sessionText(const ui::Texts& texts) {
+    const QString text = ui::textFor(texts, ui::LanguageDispatcher::shared().activeLanguage());
+    return text.isEmpty() ? texts[0] : text;
+}
+
+const ui::Texts kNoPrinterNorFile{
+    QStringLiteral("Nenhuma impressora está disponível e nenhum arquivo foi informado. Para imprimir, escolha "
+                   "a impressão em arquivo PDF e informe o nome do arquivo."),
+    QStringLiteral("No hay ninguna impresora disponible y no se informó ningún archivo. Para imprimir, elija "
+                   "la impresión en archivo PDF e informe el nombre del archivo."),
+    QStringLiteral("No printer is available and no file was given. To print, choose printing to a PDF file "
+                   "and give the file's name.")};
+const ui::Texts kCannotOpenPrinter{QStringLiteral("Não foi possível abrir a impressora \"%1\"."),
+                                   QStringLiteral("No se pudo abrir la impresora \"%1\"."),
+                                   QStringLiteral("Cannot open the printer \"%1\".")};
+const ui::Texts kCannotWriteFile{QStringLiteral("Não foi possível gravar o arquivo \"%1\"."),
+                                 QStringLiteral("No se pudo grabar el archivo \"%1\"."),
+                                 QStringLiteral("Cannot write the file \"%1\".")};
+
+QString& lastFolder() {
+    static QString folder;
+    return folder;
+}
+
+// The title as a file name: characters that no file name may hold become "-".
+QString fileNameFor(const QString& title) {
+    QString name = title.trimmed();
+    for (QChar& c : name)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32) c = QLatin1Char('-');
+    return (name.isEmpty() ? QStringLiteral("Relatorio") : name) + QStringLiteral(".pdf");
+}
+
 bool systemDialog(QPrinter& printer, const PrintOptions& options) {
-    QPrintDialog dialog(&printer);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, options.allowPrintToFile);
-    return dialog.exec() == QDialog::Accepted;
+    // The dialog offers its own file name (home folder and document name) while a printer
+    // is chosen; the file field is named "filename" in every Qt 6 dialog.
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) file->setText(options.suggestedFileName);
+    return ui::showModal(dialog) == QDialog::Accepted;
 }
 
 PrintDialogHandler& dialogHandler() {
@@ -50,26 +97,55 @@ PrintDialogHandler& dialogHandler() {
     return handler;
 }
 
+// What the dialog left chosen: a PDF file, a printer, or nothing.
+enum class Target { File, Printer, Nothing };
+
+Target chosenTarget(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) return printer.outputFileName().isEmpty() ? Target::Nothing : Target::File;
+    return printer.printerName().isEmpty() ? Target::Nothing : Target::Printer;
+}
+
 } // namespace
 
 void setPrintDialogHandler(PrintDialogHandler handler) { dialogHandler() = std::move(handler); }
 
-bool PrinterDevice::print(const Document& doc, const PrintOptions& options) {
+QString printFolder() { return lastFolder().isEmpty() ? QDir::homePath() : lastFolder(); }
+void forgetPrintFolder() { lastFolder().clear(); }
+
+bool PrinterDevice::print(const Document& doc, const PrintOptions& given) {
+    PrintOptions options = given;
+    options.suggestedFileName = QDir(printFolder()).filePath(fileNameFor(doc.title.isEmpty() ? doc.name : doc.title));
+    const bool printerInstalled = !QPrinterInfo::availablePrinterNames().isEmpty();
+
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(doc.name);
+    printer.setDocName(doc.title.isEmpty() ? doc.name : doc.title);
+    printer.setCreator(QStringLiteral("VELSO ERP"));
     printer.setFullPage(true);
     printer.setPaperSource(QPrinter::Auto);
     printer.setDuplex(QPrinter::DuplexNone);   // the layouts print one-sided, whatever the printer's default
     if (!doc.pages.empty()) printer.setPageLayout(pageLayoutFor(doc.pages.front().sizeMm));
     printer.setFromTo(1, std::max(1, doc.pageCount()));
     printer.setPrintRange(QPrinter::AllPages);
-    if (!options.outputFileName.isEmpty()) {
+    QString file = options.outputFileName;
+    if (file.isEmpty() && !printerInstalled) {
+        if (!options.allowPrintToFile) {   // nothing the dialog could offer
+            ui::messageBox(sessionText(kNoPrinterNorFile));
+            return false;
+        }
+        file = options.suggestedFileName;
+    }
+    if (!file.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(options.outputFileName);
+        printer.setOutputFileName(file);
     }
     if (options.showDialog) {
         const PrintDialogHandler& handler = dialogHandler();
         if (!(handler ? handler(printer, options) : systemDialog(printer, options))) return false;
+    }
+    const Target target = chosenTarget(printer);
+    if (target == Target::Nothing) {
+        ui::messageBox(sessionText(kNoPrinterNorFile));
+        return false;
     }
     int from = 1, to = doc.pageCount();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -77,7 +153,12 @@ bool PrinterDevice::print(const Document& doc, const PrintOptions& options) {
         to = std::min(to, printer.toPage() > 0 ? printer.toPage() : to);
     }
     QPainter painter;
-    if (!painter.begin(&printer)) throw std::runtime_error("Cannot open the printer");
+    if (!painter.begin(&printer)) {
+        const bool toFile = target == Target::File;
+        throw std::runtime_error(sessionText(toFile ? kCannotWriteFile : kCannotOpenPrinter)
+                                     .arg(toFile ? QDir::toNativeSeparators(printer.outputFileName()) : printer.printerName())
+                                     .toStdString());
+    }
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     bool first = true;
     for (int copy = 0; copy < copies; ++copy)
@@ -91,6 +172,10 @@ bool PrinterDevice::print(const Document& doc, const PrintOptions& options) {
             PagePainter::paintPage(painter, page, printer.resolution(), printer.resolution());
         }
     painter.end();
+    if (target == Target::File) {
+        lastFolder() = QFileInfo(printer.outputFileName()).absolutePath();
+        setPdfInfo(printer.outputFileName(), {printer.docName(), doc.author, printer.creator()});
+    }
     return true;
 }
 
