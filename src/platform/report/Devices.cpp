@@ -73,6 +73,8 @@ QString& lastFolder() {
     return folder;
 }
 
+QString titleOf(const Document& doc) { return doc.title.isEmpty() ? doc.name : doc.title; }
+
 // The title as a file name: characters that no file name may hold become "-".
 QString fileNameFor(const QString& title) {
     QString name = title.trimmed();
@@ -114,11 +116,11 @@ void forgetPrintFolder() { lastFolder().clear(); }
 
 bool PrinterDevice::print(const Document& doc, const PrintOptions& given) {
     PrintOptions options = given;
-    options.suggestedFileName = QDir(printFolder()).filePath(fileNameFor(doc.title.isEmpty() ? doc.name : doc.title));
+    options.suggestedFileName = QDir(printFolder()).filePath(fileNameFor(titleOf(doc)));
     const bool printerInstalled = !QPrinterInfo::availablePrinterNames().isEmpty();
 
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(doc.title.isEmpty() ? doc.name : doc.title);
+    printer.setDocName(titleOf(doc));
     printer.setCreator(QStringLiteral("VELSO ERP"));
     printer.setFullPage(true);
     printer.setPaperSource(QPrinter::Auto);
