@@ -153,6 +153,7 @@ bool TF_ProcessarContabilizacaoInconsistencia::ListagemVazia() const {
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) {
+    Relatorio->setAuthor(UsuarioSessao());
     Relatorio->setDeviceType(report::DeviceType::Printer);
     Relatorio->print();
 }

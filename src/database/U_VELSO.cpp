@@ -88,6 +88,13 @@ db::DateTime DataServidor() {
     return query.fieldByName(QStringLiteral("Data")).asDateTime();
 }
 
+QString UsuarioSessao() {
+    db::Query query(kDataBase);
+    query.sql().add(QStringLiteral("SELECT USER \"Usuario\" FROM DUAL"));
+    query.open();
+    return query.fieldByName(QStringLiteral("Usuario")).asString();
+}
+
 QString LerParametrosSessao() {
     db::Query query(QStringLiteral("data_base"));
     query.sql().add(QStringLiteral("select * from velso.velso_session where name like '*BDE*%' order by n_value"));

@@ -38,6 +38,10 @@ int EmpresaAtual();
 // The database server's clock, to the second. Database errors pass on to the caller.
 db::DateTime DataServidor();
 
+// The database user of the session (the author of the files that the windows print).
+// Database errors pass on to the caller.
+QString UsuarioSessao();
+
 // Reads the host's hand-over rows of velso.velso_session (names beginning with "*BDE*",
 // in n_value order) and deletes them; returns one "name=value" line per row, each ended
 // by CR LF, the marker removed from the name and a null value read as empty. Runs on

@@ -2,6 +2,7 @@
 #include "erp/Logo.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -35,10 +36,24 @@ struct Canvas {
     void set(int x, int y, quint32 colour) {
         if (x >= 0 && y >= 0 && x < width && y < height) pixels[size_t(y) * size_t(width) + size_t(x)] = colour;
     }
+    // Mixes `colour` over the pixel by `cover` (0 to 1), channel by channel.
+    void blend(int x, int y, quint32 colour, double cover) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return;
+        quint32& p = pixels[size_t(y) * size_t(width) + size_t(x)];
+        quint32 mixed = 0;
+        for (int shift : {16, 8, 0}) {
+            const double a = (colour >> shift) & 0xFF, b = (p >> shift) & 0xFF;
+            mixed |= quint32(std::lround(a * cover + b * (1 - cover))) << shift;
+        }
+        p = mixed;
+    }
+    // A disc with a smooth edge: the pixels its rim crosses take it by the share covered.
     void disc(double cx, double cy, double radius, quint32 colour) {
-        for (int y = int(cy - radius); y <= int(cy + radius); ++y)
-            for (int x = int(cx - radius); x <= int(cx + radius); ++x)
-                if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= radius) set(x, y, colour);
+        for (int y = int(cy - radius) - 1; y <= int(cy + radius) + 1; ++y)
+            for (int x = int(cx - radius) - 1; x <= int(cx + radius) + 1; ++x) {
+                const double cover = std::clamp(radius - std::hypot(x + 0.5 - cx, y + 0.5 - cy) + 0.5, 0.0, 1.0);
+                if (cover > 0) blend(x, y, colour, cover);
+            }
     }
     void rect(int x0, int y0, int w, int h, quint32 colour) {
         for (int y = y0; y < y0 + h; ++y)

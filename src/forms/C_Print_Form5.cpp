@@ -21,6 +21,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : ui::Form(parent) {
     PrintDialog1 = new QPrintDialog(m_printer.get(), this);
     PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
     PrintDialog1->setOption(QAbstractPrintDialog::PrintPageRange, true);
+    PrintDialog1->setOption(QAbstractPrintDialog::PrintToFile, true);   // as every print of the product
 
     const TToolbarStrip strip = buildToolbarStrip(this);
     Panel_ToolBar = strip.Panel_ToolBar;

@@ -28,6 +28,8 @@ StockAgeLayout::StockAgeLayout(std::unique_ptr<report::DataPipeline> adaptador, 
 
 StockAgeLayout::~StockAgeLayout() = default;
 
+void StockAgeLayout::setFonteEco(FonteEco fonte) { m_rows->setFonteEco(std::move(fonte)); }
+
 // Loads the session company's logo the first time only; whatever goes wrong leaves the
 // report without a logo and says nothing.
 void StockAgeLayout::ppRelatorioBeforePrint() {

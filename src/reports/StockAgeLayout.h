@@ -6,7 +6,8 @@
 // own pipeline. What it cannot take from the rows comes from the window at print time:
 // the company logo (fetched once per layout; any failure leaves the image empty) and the
 // header texts (band descriptions in the band query's current state, the expired-labels
-// box, the product echo), asked for before every page header.
+// box, the product echo), asked for before every page header. A run without rows prints
+// the header all the same and one line saying that no box matches the filters.
 //
 // The subtotal and grand-total averages come from a row of the line (of the report) that
 // carries one, so a last row whose own total weight is 0 or below does not blank them
@@ -17,6 +18,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QVariantHash>
 #include <array>
 #include <functional>
 #include <memory>
@@ -64,6 +66,11 @@ public:
     // with every band missing ("-"); without a logo source the image stays empty.
     void setFonteCabecalho(FonteCabecalho fonte) { m_cabecalho = std::move(fonte); }
     void setFonteLogotipo(FonteLogotipo fonte) { m_logotipo = std::move(fonte); }
+    // What the header echoes when the statement gives no row, by upper-case column name
+    // (P_EMPRESA, P_ALMOXARIFADO, P_LINHA, P_DATA_ESTOQUE, P_DIAS_VENCER, USUARIO). Without
+    // it those fields print blank then.
+    using FonteEco = std::function<QVariantHash()>;
+    void setFonteEco(FonteEco fonte);
 
     // The two handlers, bound to the report; public so that a test can run them alone.
     void ppRelatorioBeforePrint();

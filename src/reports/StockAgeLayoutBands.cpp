@@ -16,6 +16,8 @@ const QColor kCinza(230, 230, 230);
 const QColor kCinzaCodigo(215, 215, 215);
 const QString kFormatoCaixas = QStringLiteral("#,0;-#,0");
 const QString kFormatoPeso = QStringLiteral("#,0.0;-#,0.0");
+// What a text of the table keeps clear of the rule or the neighbour beside it.
+constexpr double kFolga = 0.5;
 
 QString doisDigitos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -104,13 +106,16 @@ void caixaTitulo(Band& h, const QString& id, double esquerda, double largura, co
 }
 
 void subtitulos(Band& h, const QString& prefixo, double esquerdaCx, double esquerdaKg) {
-    rotulo(h, prefixo + QStringLiteral("CX"), esquerdaCx, 41.9, 7.9, QStringLiteral("Cx"), 7, true, false, Qt::AlignRight);
-    rotulo(h, prefixo + QStringLiteral("KG"), esquerdaKg, 41.9, 14.8, QStringLiteral("Kg"), 7, true, false, Qt::AlignRight);
+    rotulo(h, prefixo + QStringLiteral("CX"), esquerdaCx, 41.9, 7.9, QStringLiteral("Cx"), 7, true, false, Qt::AlignRight)
+        .setInsetMm(kFolga);
+    rotulo(h, prefixo + QStringLiteral("KG"), esquerdaKg, 41.9, 14.8, QStringLiteral("Kg"), 7, true, false, Qt::AlignRight)
+        .setInsetMm(kFolga);
 }
 
 void cabecalhoColunas(Band& h) {
-    rotulo(h, QStringLiteral("ppLblColProduto"), 0.8, 41.4, 10.1, QStringLiteral("Produto"), 8, false, false, Qt::AlignRight);
-    rotulo(h, QStringLiteral("ppLblColDescricao"), 11.1, 41.4, 43.1, QString::fromUtf8("Descrição"), 8);
+    rotulo(h, QStringLiteral("ppLblColProduto"), 0.8, 41.4, 10.1, QStringLiteral("Produto"), 8, false, false, Qt::AlignRight)
+        .setInsetMm(kFolga);
+    rotulo(h, QStringLiteral("ppLblColDescricao"), 11.1, 41.4, 43.1, QString::fromUtf8("Descrição"), 8).setInsetMm(kFolga);
     const double caixas[6] = {54.5, 78.9, 103.2, 127.6, 151.9, 176.2};
     for (int n = 0; n < 6; ++n) {
         const QString id = QStringLiteral("pplblDiasColuna") + doisDigitos(n + 1);
@@ -122,7 +127,8 @@ void cabecalhoColunas(Band& h) {
     rotulo(h, QStringLiteral("ppLblTotal"), 200.6, 37.1, 33.6, QStringLiteral("Total"), 7, true, false, Qt::AlignHCenter);
     subtitulos(h, QStringLiteral("ppLblTotal"), 201.6, 210.1);
     rotulo(h, QStringLiteral("ppLblTotalDias"), kMediaEsquerda, 41.9, kMediaLargura, QStringLiteral("Dias"), 7, true,
-           false, Qt::AlignRight);
+           false, Qt::AlignRight)
+        .setInsetMm(kFolga);
     caixaTitulo(h, QStringLiteral("Vencidos"), 235.0, 24.9, QColor());
     rotulo(h, QStringLiteral("ppLblVencidos"), 235.0, 37.1, 24.9, QStringLiteral("Vencidos"), 7, true, false,
            Qt::AlignHCenter);
@@ -145,6 +151,7 @@ void somas(Band& banda, const QString& prefixo, double topo, const Group* grupo)
         withArialFont(s, 7, true, false, Qt::AlignRight);
         s.setDisplayFormat(c.formato);
         s.setBlankWhenZero(true);
+        s.setInsetMm(kFolga);
     }
 }
 
@@ -153,6 +160,7 @@ DataField& media(Band& banda, const QString& field, double topo, bool negrito) {
                     Qt::AlignRight);
     m.setDisplayFormat(kFormatoPeso);
     m.setBlankWhenZero(true);
+    m.setInsetMm(kFolga);
     return m;
 }
 
@@ -186,12 +194,15 @@ void detalhe(Band& d) {
     d.setHeight(3.2);
     d.add<Shape>(QStringLiteral("ppShapeDetalhe"), QRectF(201.1, 0, 33.6, 3.2), kCinza, false).setStretchWithBand(true);
     campo(d, QStringLiteral("ppDBTextCODIGO_PRODUTO"), 0.3, 0.1, 10.8, QStringLiteral("CODIGO_PRODUTO"), 7, false,
-          Qt::AlignRight);
-    campo(d, QStringLiteral("ppDBTextDESCRICAO_PRODUTO"), 11.4, 0.1, 43.1, QStringLiteral("DESCRICAO_PRODUTO"), 7);
+          Qt::AlignRight)
+        .setInsetMm(kFolga);
+    campo(d, QStringLiteral("ppDBTextDESCRICAO_PRODUTO"), 11.4, 0.1, 43.1, QStringLiteral("DESCRICAO_PRODUTO"), 7)
+        .setInsetMm(kFolga);
     for (const Coluna& c : colunas()) {
         auto& f = campo(d, QStringLiteral("ppDBText") + c.field, c.esquerda, 0.1, c.largura, c.field, 7, false, Qt::AlignRight);
         f.setDisplayFormat(c.formato);
         f.setBlankWhenZero(true);
+        f.setInsetMm(kFolga);
     }
     media(d, QStringLiteral("MEDIA_DIAS"), 0.1, false);
     const double regras[] = {0, 54.8, 79.1, 103.5, 127.8, 152.1, 176.5, 200.8, 234.4, 235.2, 259.8, 284.7};
@@ -209,6 +220,13 @@ void sumario(Band& s) {
     rotulo(s, QStringLiteral("ppLblTotalGeral"), 1.9, 0.8, 20.0, QStringLiteral("Total"), 7, true);
     somas(s, QStringLiteral("ppDBCalcGeral"), 0.8, nullptr);
     media(s, QStringLiteral("MEDIA_DIAS_GERAL"), 0.8, true);
+}
+
+// A run that finds no box: one line under the column headings.
+void semDados(Band& b) {
+    b.setHeight(6.0);
+    rotulo(b, QStringLiteral("ppLblSemEtiquetas"), 1.9, 1.5, 200.0,
+           QString::fromUtf8("Nenhuma etiqueta atende aos filtros informados."), 9, false, true);
 }
 
 void rodape(Band& f, const ConfiguracaoIdadeEstoque& configuracao) {
@@ -241,6 +259,7 @@ const QStringList& colunasNumericas() {
 
 void construirRelatorio(Report& r, const ConfiguracaoIdadeEstoque& configuracao) {
     r.setDocumentName(QStringLiteral("Report"));
+    r.setTitle(configuracao.codigoRelatorio + QString::fromUtf8(" - Relatório de Idade do Estoque"));
     PageSetup& pagina = r.pageSetup();
     pagina.paper = QPageSize::A4;
     pagina.orientation = Orientation::Landscape;
@@ -258,6 +277,7 @@ void construirRelatorio(Report& r, const ConfiguracaoIdadeEstoque& configuracao)
     grupoLinha(r);
     detalhe(r.detail());
     sumario(r.summary());
+    semDados(r.noData());
     rodape(r.pageFooter(), configuracao);
 }
 

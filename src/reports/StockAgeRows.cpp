@@ -7,6 +7,8 @@ void StockAgeRows::first() {
     m_linhas.first();
     m_mediaGeral = QVariant();
     m_temLinha = false;
+    m_semLinhas = m_linhas.eof() && m_fonteEco;
+    m_eco = m_semLinhas ? m_fonteEco() : QVariantHash();
     carregar();
 }
 
@@ -16,6 +18,10 @@ void StockAgeRows::next() {
 }
 
 QVariant StockAgeRows::value(const QString& field) const {
+    if (m_semLinhas) {
+        if (!fieldNames().contains(field, Qt::CaseInsensitive)) unknownField(field);
+        return m_eco.value(field.toUpper());
+    }
     if (field.compare(QLatin1String("MEDIA_DIAS_LINHA"), Qt::CaseInsensitive) == 0) return m_mediaLinha;
     if (field.compare(QLatin1String("MEDIA_DIAS_GERAL"), Qt::CaseInsensitive) == 0) return m_mediaGeral;
     return m_linhas.value(field);

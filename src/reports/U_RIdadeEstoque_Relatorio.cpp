@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "db/Values.h"
 #include "forms/U_Preview.h"
+#include "reports/EcoFiltros.h"
 #include "reports/Q_Relatorio.h"
 #include "reports/StockAgeLayout.h"
 #include "ui/Application.h"
@@ -52,6 +53,7 @@ void TF_RIdadeEstoque::buildReport() {
         const std::unique_ptr<QImage> logo = LogotipoEmpresa();
         return logo ? *logo : QImage();
     });
+    m_layout->setFonteEco([this] { return reports::EcoFiltrosIdadeEstoque(*Q_Relatorio); });
 }
 
 void TF_RIdadeEstoque::B_VisualizaClick(QObject* Sender) {
@@ -131,6 +133,7 @@ reports::CabecalhoIdadeEstoque TF_RIdadeEstoque::Cabecalho() const {
 
 // On screen: a preview window owned by this window, freed on every path.
 void TF_RIdadeEstoque::Visualizar() {
+    ppRelatorio->setAuthor(UsuarioSessao());
     ppRelatorio->setDeviceType(report::DeviceType::Screen);
     ppRelatorio->setAllowPrintToFile(true);
     std::unique_ptr<TF_Preview> preview(ui::createForm<TF_Preview>(this));
@@ -139,6 +142,7 @@ void TF_RIdadeEstoque::Visualizar() {
 
 // On paper: the report engine shows its print dialog first.
 void TF_RIdadeEstoque::Imprimir() {
+    ppRelatorio->setAuthor(UsuarioSessao());
     ppRelatorio->setDeviceType(report::DeviceType::Printer);
     ppRelatorio->print();
 }

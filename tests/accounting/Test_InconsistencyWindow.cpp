@@ -6,6 +6,7 @@
 #include "QtTestEnvironment.h"
 
 #include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
+#include "database/U_VELSO.h"
 #include "db/Error.h"
 #include "db/QueryModel.h"
 #include "forms/U_Erro.h"
@@ -13,9 +14,12 @@
 #include "report/Report.h"
 #include "ui/Modal.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QMap>
 #include <QPrinter>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using accounting::testing::AccountingFixture;
@@ -148,6 +152,33 @@ TEST_F(InconsistencyWindow, PrintsTheWholeDescriptionOnPortraitA4) {
                                  "Período: 15/03/2024 a 15/03/2024", "Espécie", "Documento", "Descrição", "FIMTEXTO.",
                                  "Terceira.", "VELSO ERP - RB", "Emissão:", "Pag.:"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+}
+
+// The listing prints to a PDF file as every print of the product does: offered, named
+// after the listing, with its title and the session's user as the author.
+TEST_F(InconsistencyWindow, PrintsToAPdfFileNamedAfterTheListing) {
+    setCompany(1);
+    recordThree();
+    auto w = createWindow();
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("lista.pdf"));
+    report::PrintOptions offered;
+    report::setPrintDialogHandler([&](QPrinter& printer, const report::PrintOptions& options) {
+        offered = options;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    w->B_ImprimeClick(w->B_Imprime);
+    report::setPrintDialogHandler({});
+    report::forgetPrintFolder();
+    EXPECT_TRUE(offered.allowPrintToFile);
+    EXPECT_EQ(QFileInfo(offered.suggestedFileName).fileName(), QString::fromUtf8("Relação Inconsistências Contabilização.pdf"));
+    QMap<QString, QString> fields;
+    for (const QString& line : run("pdfinfo", {pdf}).split('\n')) fields.insert(line.section(':', 0, 0), line.section(':', 1).trimmed());
+    EXPECT_EQ(fields.value("Title"), QString::fromUtf8("Relação Inconsistências Contabilização"));
+    ASSERT_FALSE(UsuarioSessao().isEmpty());
+    EXPECT_EQ(fields.value("Author"), UsuarioSessao());
 }
 
 TEST_F(InconsistencyWindow, LongDescriptionStretchesItsLine) {

@@ -39,7 +39,7 @@ TEST_F(SharedQueries, LogotipoEmpresaGivesThePictureOrNothing) {
     module().SetEmpresa(1);
     const std::unique_ptr<QImage> logo = LogotipoEmpresa();
     ASSERT_NE(logo, nullptr);
-    EXPECT_EQ(logo->size(), QSize(160, 84));
+    EXPECT_EQ(logo->size(), QSize(480, 252));
     module().SetEmpresa(12);                          // logo column null
     EXPECT_EQ(LogotipoEmpresa(), nullptr);
 

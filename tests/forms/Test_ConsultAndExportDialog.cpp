@@ -214,7 +214,7 @@ TEST_F(ExportDialog, SettingsAndControls) {
     ui::focusNextControl(dialog.get());   // tab order: format, then path
     EXPECT_EQ(dialog->ActiveControl(), dialog->caminho);
     EXPECT_TRUE(dialog->SaveDialog1->nameFilters().join(QString()).isEmpty() ||
-                dialog->SaveDialog1->nameFilters() == QStringList({QStringLiteral("All Files (*)")}));
+                dialog->SaveDialog1->nameFilters() == QStringList({QCoreApplication::translate("QFileDialog", "All Files (*)")}));
     ASSERT_NE(dialog->F_Print_Form5(), nullptr);
     EXPECT_FALSE(dialog->F_Print_Form5()->isVisible());
 }

@@ -210,6 +210,35 @@ TEST(StockAgeLayoutHeader, EmptyResultGivesOnePageWithItsHeader) {
     EXPECT_TRUE(doc.outline.empty());
 }
 
+// Without rows the header echoes what the echo source gives, and one line says that no
+// box matches; the source is asked once per generation.
+TEST(StockAgeLayoutHeader, EmptyResultEchoesTheFiltersAndSaysNoBoxMatches) {
+    ensureApp();
+    BrazilianLocale locale;
+    Rows rows;
+    StockAgeLayout layout(rows.table());
+    int asked = 0;
+    layout.setFonteEco([&] {
+        ++asked;
+        return QVariantHash{{"P_EMPRESA", QString::fromUtf8("( 01) - FRIGORÍFICO SÃO JOÃO")}, {"P_ALMOXARIFADO", "3 - Câmara 2"},
+                            {"P_LINHA", "<Todas>"}, {"P_DATA_ESTOQUE", QDateTime(QDate(2024, 3, 15), QTime(12, 0))},
+                            {"USUARIO", "DEMO"}, {"P_DIAS_VENCER", "A 5 dias de Vencer"}};
+    });
+    const report::Document doc = generate(layout);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(texts(doc, "ppDBTextP_EMPRESA"), QStringList({QString::fromUtf8("( 01) - FRIGORÍFICO SÃO JOÃO")}));
+    EXPECT_EQ(texts(doc, "ppDBTextP_ALMOXARIFADO"), QStringList({QString::fromUtf8("3 - Câmara 2")}));
+    EXPECT_EQ(texts(doc, "ppDBTextP_LINHA"), QStringList({"<Todas>"}));
+    EXPECT_EQ(texts(doc, "ppDBTextP_DATA_ESTOQUE"), QStringList({"15/03/2024 12:00:00"}));
+    EXPECT_EQ(texts(doc, "ppDBTextUSUARIO"), QStringList({"DEMO"}));
+    EXPECT_EQ(texts(doc, "ppDBTextP_DIAS_VENCER"), QStringList({"A 5 dias de Vencer"}));
+    EXPECT_EQ(texts(doc, "ppLblSemEtiquetas"), QStringList({QString::fromUtf8("Nenhuma etiqueta atende aos filtros informados.")}));
+    // Under the column headings (page header of 46.3 mm).
+    EXPECT_GT(item(doc, "ppLblSemEtiquetas")->rect.top(), 6.35 + 46.3);
+    EXPECT_TRUE(texts(doc, "ppDBTextCODIGO_PRODUTO").isEmpty());
+}
+
 TEST(StockAgeLayoutLogo, FetchedOncePerLayoutAndFailuresIgnored) {
     ensureApp();
     Rows rows;

@@ -3,6 +3,7 @@
 // band query in their current state), the preview owned by the window or the printer,
 // the query left open, a run stopped by a refused code, and a report whose weights sum
 // to zero giving a blank average instead of an error.
+#include "LayoutSupport.h"
 #include "StockAgeWindowFixture.h"
 
 #include "core/SilentAbort.h"
@@ -14,7 +15,19 @@
 #include "ui/Focus.h"
 #include "ui/Modal.h"
 
+#include "database/U_VELSO.h"
+#include "ui/LanguageDispatcher.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QDir>
+#include <QLineEdit>
+#include <QMap>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <map>
 #include <optional>
@@ -162,6 +175,92 @@ TEST_F(StockAgeRun, ImprimeSendsTheReportToThePrinterThroughItsDialog) {
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(w.Q_Relatorio->active());
     EXPECT_FALSE(w.actionRunning());
+}
+
+// The print of a fresh window offers a PDF named after the report; the file carries the
+// report's title and the session's user.
+TEST_F(StockAgeRun, ImprimeOffersAPdfNamedAfterTheReport) {
+    TF_RIdadeEstoque& w = window();
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("idade.pdf"));
+    report::PrintOptions offered;
+    report::setPrintDialogHandler([&](QPrinter& printer, const report::PrintOptions& options) {
+        offered = options;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    w.B_Imprime->Click();
+    report::setPrintDialogHandler({});
+    report::forgetPrintFolder();
+    EXPECT_TRUE(offered.allowPrintToFile);
+    EXPECT_EQ(QFileInfo(offered.suggestedFileName).fileName(), QString::fromUtf8("EST04 - Relatório de Idade do Estoque.pdf"));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    QMap<QString, QString> fields;
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
+        fields.insert(line.section(':', 0, 0), line.section(':', 1).trimmed());
+    EXPECT_EQ(fields.value("Title"), QString::fromUtf8("EST04 - Relatório de Idade do Estoque"));
+    ASSERT_FALSE(UsuarioSessao().isEmpty());
+    EXPECT_EQ(fields.value("Author"), UsuarioSessao());
+}
+
+// Qt's own print dialog, as "Imprime" opens it, speaks the session's language and, with
+// no printer installed, has printing to the report's file chosen.
+TEST_F(StockAgeRun, ThePrintDialogSpeaksTheSessionsLanguage) {
+    struct Case { const char* name; int language; const char* toFile; const char* cancel; };
+    const Case cases[] = {
+        {"Portuguese", ui::Portuguese, "Imprimir para arquivo (PDF)", "Cancelar"},
+        {"Spanish", ui::Spanish, "Imprimir a archivo (PDF)", "Cancelar"},
+    };
+    TF_RIdadeEstoque& w = window();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::LanguageDispatcher::shared().setActiveLanguage(c.language);
+        QStringList entries, buttons;
+        QString file;
+        ui::ModalResponderScope responder([&](QDialog& dialog) {
+            auto* print = qobject_cast<QPrintDialog*>(&dialog);
+            ASSERT_NE(print, nullptr);
+            for (auto* combo : print->findChildren<QComboBox*>(QStringLiteral("printers")))
+                for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
+            for (auto* button : print->findChildren<QAbstractButton*>()) buttons << button->text();
+            if (auto* name = print->findChild<QLineEdit*>(QStringLiteral("filename"))) file = name->text();
+            dialog.reject();
+        });
+        w.B_Imprime->Click();
+        EXPECT_TRUE(entries.contains(QString::fromUtf8(c.toFile))) << entries.join('|').toStdString();
+        EXPECT_TRUE(buttons.contains(QString::fromUtf8(c.cancel))) << buttons.join('|').toStdString();
+        EXPECT_EQ(QFileInfo(file).fileName(), QString::fromUtf8("EST04 - Relatório de Idade do Estoque.pdf"));
+    }
+    ui::LanguageDispatcher::shared().setActiveLanguage(ui::Portuguese);
+}
+
+// A run that finds no box prints the header as any run does, and one line saying so.
+TEST_F(StockAgeRun, AnEmptyRunPrintsTheHeaderAndSaysNoBoxMatches) {
+    TF_RIdadeEstoque& w = window();
+    w.DefinirEmpresa(1);
+    w.DefinirAlmoxarifado(3);
+    w.DefinirLinhaProduto(10);
+    w.AbrirRelatorio();
+    ASSERT_FALSE(w.Q_Relatorio->isEmpty());
+    const report::Document cheio = w.ppRelatorio->generate();
+    w.DefinirLinhaProduto(20);   // no box of line 20 in warehouse 3
+    w.AbrirRelatorio();
+    ASSERT_TRUE(w.Q_Relatorio->isEmpty());
+    const report::Document vazio = w.ppRelatorio->generate();
+
+    ASSERT_EQ(vazio.pageCount(), 1);
+    for (const char* eco : {"ppDBTextP_EMPRESA", "ppDBTextP_ALMOXARIFADO", "ppDBTextUSUARIO", "ppDBTextP_DIAS_VENCER"}) {
+        EXPECT_EQ(texts(vazio, eco), texts(cheio, eco).mid(0, 1)) << eco;
+        EXPECT_FALSE(texts(vazio, eco).value(0).isEmpty()) << eco;
+    }
+    EXPECT_TRUE(texts(vazio, "ppDBTextP_LINHA").value(0).startsWith(QStringLiteral("20- "))) << texts(vazio, "ppDBTextP_LINHA").join('|').toStdString();
+    EXPECT_EQ(texts(vazio, "ppDBTextP_DATA_ESTOQUE").size(), 1);
+    EXPECT_EQ(texts(vazio, "ppLblSemEtiquetas"), QStringList({QString::fromUtf8("Nenhuma etiqueta atende aos filtros informados.")}));
+    EXPECT_TRUE(texts(vazio, "ppLblTotalGeral").isEmpty());
+    EXPECT_TRUE(texts(cheio, "ppLblSemEtiquetas").isEmpty());
 }
 
 TEST_F(StockAgeRun, TheStatementRunsUnderABusyCursor) {

@@ -10,7 +10,7 @@
 
 namespace report {
 
-enum class BandKind { PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
+enum class BandKind { PageHeader, GroupHeader, Detail, GroupFooter, Summary, NoData, PageFooter };
 
 class Band {
 public:

@@ -28,21 +28,34 @@ public:
 
 struct PrintOptions {
     bool showDialog = true;
-    bool allowPrintToFile = false;
+    bool allowPrintToFile = true;
     // Non-empty: the printer writes this PDF file instead of a real printer (printing to a
     // file, and how tests and headless runs print).
     QString outputFileName;
+    // Filled by the printer device: the file that printing to a file offers, named after
+    // the document's title in the folder last printed to in this session.
+    QString suggestedFileName;
 };
 
 // Answers the print dialog: may change the printer's settings (page range, copies, file)
-// and returns false for Cancel. The default shows QPrintDialog; tests install their own.
+// and returns false for Cancel. The default shows QPrintDialog through ui::showModal;
+// tests install their own.
 using PrintDialogHandler = std::function<bool(QPrinter& printer, const PrintOptions& options)>;
 void setPrintDialogHandler(PrintDialogHandler handler);   // empty: the system dialog again
 
+// The folder that printing to a file offers: the last one printed to in this session,
+// else the home folder. shutdown() forgets it.
+QString printFolder();
+void forgetPrintFolder();
+
 class PrinterDevice {
 public:
-    // Prints the pages (the dialog's page range honoured). False when the dialog was
-    // cancelled; throws std::runtime_error when the printer cannot be opened.
+    // Prints the pages (the dialog's page range honoured); printing to a file writes a PDF
+    // with the document's title and author. Offers printing to a file when the options
+    // allow it, chosen at once when no printer is installed. False when the dialog was
+    // cancelled, or when neither a printer nor a file was chosen (the user is told so in
+    // the session's language). Throws std::runtime_error, with a message in the session's
+    // language naming the printer or the file, when it cannot be opened.
     static bool print(const Document& doc, const PrintOptions& options);
 };
 

@@ -46,7 +46,9 @@ QString dumpItem(const DisplayItem& it) {
     using K = DisplayItem::Kind;
     switch (it.kind) {
     case K::Text:
-        return QStringLiteral("text  %1 %2 \"%3\" [%4 %5]").arg(it.name, box(it.rect), it.text, fontText(it.font), alignText(it.alignment));
+        return QStringLiteral("text  %1 %2 \"%3\" [%4 %5%6]")
+            .arg(it.name, box(it.rect), it.text, fontText(it.font), alignText(it.alignment),
+                 it.insetMm > 0 ? QStringLiteral(" inset=") + mm(it.insetMm) : QString());
     case K::Line:
         return QStringLiteral("line  %1 (%2,%3)-(%4,%5) %6pt").arg(it.name, mm(it.rect.left()), mm(it.rect.top()),
                                                                    mm(it.rect.right()), mm(it.rect.bottom()), QString::number(it.weightPt));

@@ -40,6 +40,7 @@ struct DisplayItem {
     QString text;
     FontSpec font;
     Qt::Alignment alignment = Qt::AlignLeft;
+    double insetMm = 0.0;         // text: room kept inside the box on its aligned side
     QColor color = Qt::black;     // line, border or check mark colour
     QColor fill;                  // invalid: no fill
     bool border = false;          // rectangle border
@@ -68,6 +69,8 @@ struct Document {
     QString name;
     std::vector<Page> pages;
     std::vector<OutlineEntry> outline;
+    QString title;                // a printed file's title and name
+    QString author;
 
     int pageCount() const { return int(pages.size()); }
 };

@@ -68,13 +68,17 @@ void TextElement::render(const EmitContext& ctx, const Placement& at, std::vecto
     if (shown.isEmpty()) return;
     TextMeasure& measure = ctx.measure();
     QRectF r = placed(at, false);
+    // The inset is room inside the box: the text has the rest. A text that fills its box
+    // keeps what room is left rather than be cut.
+    double inset = (m_alignment & Qt::AlignHCenter) ? 0.0 : m_insetMm;
     if (m_autoSize) {
-        widenTo(r, measure.widthMm(m_font, shown), m_alignment);
+        widenTo(r, measure.widthMm(m_font, shown) + inset, m_alignment);
     } else if (showsNumber(ctx)) {
-        const double w = measure.widthMm(m_font, shown);
+        const double w = measure.widthMm(m_font, shown) + inset;
         if (w > r.width()) widenTo(r, w, m_alignment);
     } else if (!needsPageCount()) {
-        shown = measure.fit(m_font, shown, r.width());   // a box shows what fits of a long text
+        inset = std::clamp(r.width() - measure.widthMm(m_font, shown), 0.0, inset);
+        shown = measure.fit(m_font, shown, r.width() - inset);   // a box shows what fits of a long text
     }
     r.setHeight(std::max(r.height(), measure.lineHeightMm(m_font)));
     DisplayItem item;
@@ -84,6 +88,7 @@ void TextElement::render(const EmitContext& ctx, const Placement& at, std::vecto
     item.text = shown;
     item.font = m_font;
     item.alignment = m_alignment;
+    item.insetMm = inset;
     out.push_back(std::move(item));
 }
 

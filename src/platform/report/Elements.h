@@ -81,6 +81,10 @@ public:
     // and its centre when centred.
     bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool on) { m_autoSize = on; }
+    // Room kept between the text and the edge of its box on the side it is aligned to
+    // (a rule or a neighbour is there); centred text keeps none. The box stays in place.
+    double insetMm() const { return m_insetMm; }
+    void setInsetMm(double mm) { m_insetMm = mm; }
 
     // The text this printing shows; empty prints nothing.
     virtual QString text(const EmitContext& ctx) const = 0;
@@ -93,6 +97,7 @@ private:
     FontSpec m_font;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_autoSize = false;
+    double m_insetMm = 0.0;
 };
 
 // Height in millimetres that one line of text of `points` needs in a layout.

@@ -214,6 +214,8 @@ void Generator::fillPageCounts() {
 
 Document Generator::run() {
     m_doc.name = m_report.documentName();
+    m_doc.title = m_report.title();
+    m_doc.author = m_report.author();
     m_now = m_report.now();
     if (m_report.beforePrint()) m_report.beforePrint()();
     prepare();
@@ -222,8 +224,9 @@ Document Generator::run() {
     Row previous, current;
     if (pipeline) pipeline->first();
     bool hasRow = pipeline && !pipeline->eof();
-    if (hasRow) current = snapshot();
-    m_row = hasRow ? &current : nullptr;   // the first page header sees the first row
+    const bool headerValues = hasRow || (pipeline && pipeline->valuesWithoutRows());
+    if (headerValues) current = snapshot();
+    m_row = headerValues ? &current : nullptr;   // the first page header sees the first row
     startPage();
     bool any = false;
     while (hasRow) {
@@ -252,6 +255,8 @@ Document Generator::run() {
         m_row = &previous;
         printGroupFooters(0);
         printBand(m_report.summary());
+    } else {
+        printBand(m_report.noData());
     }
     finishPage();
     fillPageCounts();

@@ -32,7 +32,10 @@ void drawText(Canvas& c, const DisplayItem& it) {
     c.painter.setFont(c.fonts.font(it.font));
     c.painter.setPen(it.font.color);
     // Generation fitted the text into its box; no clipping needed (nor wanted, for speed).
-    c.painter.drawText(units::mmToLogical(it.rect), int(it.alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), it.text);
+    QRectF box = it.rect;
+    if (it.alignment & Qt::AlignRight) box.setRight(box.right() - it.insetMm);
+    else box.setLeft(box.left() + it.insetMm);
+    c.painter.drawText(units::mmToLogical(box), int(it.alignment | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip), it.text);
 }
 
 QPen linePen(const DisplayItem& it) {

@@ -24,6 +24,9 @@ public:
     // Value of a field of the current row; an invalid QVariant for a null value.
     // Every pipeline throws unknownField(field) for a name it does not have.
     virtual QVariant value(const QString& field) const = 0;
+    // True when value() answers without any row: the values that the page header of a
+    // report with no rows shows (the filters it echoes). Others leave that header blank.
+    virtual bool valuesWithoutRows() const { return false; }
 
     // The one error of an unknown field name: std::out_of_range, "Field 'X' not found".
     [[noreturn]] static void unknownField(const QString& field);

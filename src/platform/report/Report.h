@@ -42,6 +42,12 @@ public:
     const PageSetup& pageSetup() const { return m_page; }
     const QString& documentName() const { return m_documentName; }
     void setDocumentName(const QString& name) { m_documentName = name; }
+    // What a printed file is named after and carries as its title; empty: the document name.
+    QString title() const { return m_title.isEmpty() ? m_documentName : m_title; }
+    void setTitle(const QString& title) { m_title = title; }
+    // The author a printed file carries (the session's user).
+    const QString& author() const { return m_author; }
+    void setAuthor(const QString& author) { m_author = author; }
 
     // The rows; not owned. No pipeline prints like an empty one.
     void setPipeline(DataPipeline* pipeline) { m_pipeline = pipeline; }
@@ -57,7 +63,7 @@ public:
     // driver instead of a real printer (headless runs and tests print this way).
     const QString& printToFileName() const { return m_printToFile; }
     void setPrintToFileName(const QString& path) { m_printToFile = path; }
-    // Whether the print dialog opened from the preview offers printing to a file.
+    // Whether the print dialog offers printing to a PDF file (it does unless turned off).
     bool allowPrintToFile() const { return m_allowPrintToFile; }
     void setAllowPrintToFile(bool on) { m_allowPrintToFile = on; }
 
@@ -81,6 +87,9 @@ public:
     Band& detail() { return m_detail; }
     Band& summary() { return m_summary; }
     Band& pageFooter() { return m_pageFooter; }
+    // Printed once below the page header when the pipeline gives no row at all.
+    Band& noData() { return m_noData; }
+    const Band& noData() const { return m_noData; }
     const Band& pageHeader() const { return m_pageHeader; }
     const Band& detail() const { return m_detail; }
     const Band& summary() const { return m_summary; }
@@ -112,12 +121,14 @@ public:
 private:
     PageSetup m_page;
     QString m_documentName = QStringLiteral("Report");
+    QString m_title;
+    QString m_author;
     DataPipeline* m_pipeline = nullptr;
     DeviceType m_device = DeviceType::Screen;
     QString m_outputFile;
     QString m_printToFile;
     bool m_showPrintDialog = true;
-    bool m_allowPrintToFile = false;
+    bool m_allowPrintToFile = true;
     bool m_outline = true;
     bool m_thumbnails = true;
     bool m_textSearch = true;
@@ -126,6 +137,7 @@ private:
     Band m_pageHeader{BandKind::PageHeader};
     Band m_detail{BandKind::Detail};
     Band m_summary{BandKind::Summary};
+    Band m_noData{BandKind::NoData};
     Band m_pageFooter{BandKind::PageFooter};
     std::vector<std::unique_ptr<Group>> m_groups;
 };

@@ -11,7 +11,7 @@ namespace report {
 
 void ScreenPreview::show(Report& report) {
     QDialog dialog;
-    dialog.setWindowTitle(report.documentName());
+    dialog.setWindowTitle(report.title());
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* viewer = new PageViewer(&dialog);

@@ -5,6 +5,9 @@
 
 namespace report {
 
-void shutdown() { setPrintDialogHandler({}); }
+void shutdown() {
+    setPrintDialogHandler({});
+    forgetPrintFolder();
+}
 
 } // namespace report

@@ -7,7 +7,8 @@ namespace report {
 
 // Returns the print dialog to the system's (setPrintDialogHandler with an empty handler):
 // a handler installed while the library lived may run the library's code, which is gone
-// once it is unloaded. The engine keeps no other process state. Idempotent.
+// once it is unloaded. Forgets the folder last printed to (the session's). The engine
+// keeps no other process state. Idempotent.
 void shutdown();
 
 } // namespace report

@@ -1,6 +1,8 @@
 // The language dispatcher and the library's shared instance.
 #include "ui/LanguageDispatcher.h"
 
+#include "ui/QtTranslations.h"
+
 #include <utility>
 
 namespace ui {
@@ -14,7 +16,10 @@ LanguageDispatcher* g_shared = nullptr;
 } // namespace
 
 LanguageDispatcher& LanguageDispatcher::shared() {
-    if (!g_shared) g_shared = new LanguageDispatcher;
+    if (!g_shared) {
+        g_shared = new LanguageDispatcher;
+        new QtTranslations(*g_shared);   // Qt's own texts follow the shared language
+    }
     return *g_shared;
 }
 

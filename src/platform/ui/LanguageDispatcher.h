@@ -17,7 +17,8 @@ public:
 
     // The library's shared dispatcher (the data module exposes it under its own name).
     // Made on first use in Portuguese; ui::shutdown frees it (components linked to it
-    // keep their texts) and the next use makes a fresh one.
+    // keep their texts) and the next use makes a fresh one. Qt's own texts follow its
+    // language (QtTranslations, a child of it).
     static LanguageDispatcher& shared();
     static void destroyShared();
 

@@ -2,8 +2,12 @@
 // QPrinter, since test machines have no printer), checked with pdfinfo and pdftotext.
 #include "Support.h"
 
+#include "core/LocalFailure.h"
 #include "report/Devices.h"
+#include "ui/LanguageDispatcher.h"
+#include "ui/MessageBoxes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -34,7 +38,11 @@ QString infoLine(const QString& pdf, const QString& key) {
 class Devices : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ensureApp(); }
-    void TearDown() override { setPrintDialogHandler({}); }
+    void TearDown() override {
+        setPrintDialogHandler({});
+        forgetPrintFolder();
+        ui::LanguageDispatcher::shared().setActiveLanguage(ui::Portuguese);
+    }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     PinnedLocale m_locale;
     QTemporaryDir m_dir;
@@ -123,6 +131,92 @@ TEST_F(Devices, PrinterPrintsThroughTheDialogIntoAFile) {
     EXPECT_TRUE(r.print());
     EXPECT_EQ(infoLine(path("all.pdf"), "Pages"), QString::number(r.generate().pageCount()));
     EXPECT_EQ(infoLine(path("all.pdf"), "Page size"), "595 x 842 pts (A4)");
+}
+
+// Printing to a file: offered always, named after the title in the folder printed to
+// last (home at first), and the file carries the title and the author.
+TEST_F(Devices, PrintToFileIsNamedAfterTheTitleInTheLastFolderUsed) {
+    auto rows = manyRows(12);
+    Report r;
+    buildListing(r, rows.get());
+    r.setTitle(QString::fromUtf8("EST04 - Relatório de Idade do Estoque"));
+    r.setAuthor(QStringLiteral("DEMO"));
+    r.setDeviceType(DeviceType::Printer);
+    const QString fileName = QString::fromUtf8("EST04 - Relatório de Idade do Estoque.pdf");
+    QTemporaryDir other;
+    QStringList offered;
+    QString chosen = QDir(other.path()).filePath(QStringLiteral("escolhido.pdf"));
+    setPrintDialogHandler([&](QPrinter& p, const PrintOptions& o) {
+        EXPECT_TRUE(o.allowPrintToFile);
+        offered << o.suggestedFileName;
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(chosen);
+        return true;
+    });
+    ASSERT_TRUE(r.print());
+    EXPECT_EQ(infoLine(chosen, "Title"), r.title());
+    EXPECT_EQ(infoLine(chosen, "Author"), "DEMO");
+    EXPECT_EQ(infoLine(chosen, "Pages"), QString::number(r.generate().pageCount()));
+    EXPECT_TRUE(run("pdftotext", {chosen, "-"}).contains("Produto 12"));
+    chosen = path(QStringLiteral("segundo.pdf"));
+    ASSERT_TRUE(r.print());
+    EXPECT_EQ(offered, QStringList({QDir(QDir::homePath()).filePath(fileName), QDir(other.path()).filePath(fileName)}));
+    EXPECT_EQ(printFolder(), m_dir.path());
+    EXPECT_EQ(infoLine(chosen, "Title"), r.title());
+}
+
+// No printer and no file: the user is told in the session's language and nothing prints.
+TEST_F(Devices, NoPrinterNorFileIsToldInTheSessionsLanguage) {
+    struct Case { const char* name; int language; const char* says; };
+    const Case cases[] = {
+        {"Portuguese", ui::Portuguese, "Nenhuma impressora está disponível e nenhum arquivo foi informado."},
+        {"Spanish", ui::Spanish, "No hay ninguna impresora disponible y no se informó ningún archivo."},
+    };
+    auto rows = manyRows(3);
+    Report r;
+    buildListing(r, rows.get());
+    r.setDeviceType(DeviceType::Printer);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::LanguageDispatcher::shared().setActiveLanguage(c.language);
+        for (bool offerFile : {true, false}) {
+            r.setAllowPrintToFile(offerFile);
+            setPrintDialogHandler([](QPrinter& p, const PrintOptions&) {
+                p.setPrinterName(QString());   // no printer, and no file name for the file
+                p.setOutputFileName(QString());
+                return true;
+            });
+            QStringList shown;
+            ui::MessageResponderScope responder([&](const ui::MessageRequest& m) {
+                shown << m.text;
+                return ui::MessageResult::Ok;
+            });
+            EXPECT_FALSE(r.print());
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8(c.says))) << shown[0].toStdString();
+        }
+    }
+}
+
+// A file that cannot be opened: a message in the session's language that names it.
+TEST_F(Devices, AFileThatCannotBeMadeNamesItsFolder) {
+    auto rows = manyRows(3);
+    Report r;
+    buildListing(r, rows.get());
+    r.setDeviceType(DeviceType::Printer);
+    r.setShowPrintDialog(false);
+    const QString file = path(QStringLiteral("sem-pasta/lista.pdf"));
+    r.setPrintToFileName(file);
+    // The error window tells it in the session's language from what failed and where.
+    try {
+        r.print();
+        ADD_FAILURE() << "printed into a missing folder";
+    } catch (const core::LocalFailure& e) {
+        EXPECT_EQ(e.kind(), core::FailureKind::CreateFile);
+        EXPECT_EQ(QString::fromStdString(e.where()), path(QStringLiteral("sem-pasta")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(printFolder(), QDir::homePath());   // a failed print remembers no folder
 }
 
 } // namespace

@@ -4,6 +4,11 @@
 #include "Support.h"
 
 #include "report/Generator.h"
+#include "report/Painter.h"
+#include "report/TextMeasure.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -329,6 +334,101 @@ TEST_F(Generation, NumbersWiderThanTheirBoxesPrintWhole) {
     const DisplayItem& text = *named(doc, "name").at(0).item;
     EXPECT_TRUE(QString("Picanha bovina resfriada").startsWith(text.text));
     EXPECT_LT(text.text.size(), 24);
+}
+
+} // namespace
+
+namespace {
+
+// A text's inset: room kept on its aligned side while its box stays where it stands; a
+// text that fills its box keeps only the room left, a number wider than its box keeps it
+// whole, and a centred text keeps none. The painter draws the text inside the inset.
+TEST_F(Generation, TextsKeepTheirInsetFromTheAlignedSide) {
+    TablePipeline rows({"CAIXAS"}, {{123456.0}});
+    Report r;
+    r.setPipeline(&rows);
+    Band& d = r.detail();
+    d.setHeight(5);
+    const FontSpec font{"Arial", 8};
+    TextMeasure measure;
+    const double produto = measure.widthMm(font, "Produto");
+    struct Case { const char* name; QRectF box; const char* text; Qt::Alignment alignment; double inset; };
+    const Case cases[] = {
+        {"right", QRectF(0, 0, 20, 3.4), "Cx", Qt::AlignRight, 0.5},
+        {"left", QRectF(30, 0, 20, 3.4), "Descrição", Qt::AlignLeft, 0.5},
+        {"centred", QRectF(60, 0, 20, 3.4), "Total", Qt::AlignHCenter, 0.0},
+        {"tight", QRectF(90, 0, produto + 0.2, 3.4), "Produto", Qt::AlignRight, 0.2},
+    };
+    for (const Case& c : cases) {
+        auto& label = d.add<Label>(c.name, c.box, QString::fromUtf8(c.text));
+        label.setFont(font);
+        label.setAlignment(c.alignment);
+        label.setInsetMm(0.5);
+    }
+    auto& number = d.add<DataField>("number", QRectF(120, 0, 4, 3.4), "CAIXAS");
+    number.setFont(font);
+    number.setAlignment(Qt::AlignRight);
+    number.setDisplayFormat("#,0;-#,0");
+    number.setInsetMm(0.5);
+
+    const Document doc = r.generate();
+    for (const Case& c : cases) {
+        const DisplayItem& item = *named(doc, c.name).at(0).item;
+        EXPECT_EQ(item.text, QString::fromUtf8(c.text)) << c.name;   // never cut for the inset
+        EXPECT_EQ(item.rect, c.box.translated(6.35, 6.35)) << c.name;
+        EXPECT_NEAR(item.insetMm, c.inset, 1e-9) << c.name;
+    }
+    const DisplayItem& wide = *named(doc, "number").at(0).item;
+    EXPECT_EQ(wide.text, "123.456");
+    EXPECT_NEAR(wide.rect.right(), 6.35 + 124, 1e-9);
+    EXPECT_NEAR(wide.rect.width(), measure.widthMm(font, "123.456") + 0.5, 1e-9);
+
+    // Painted, the right-aligned text ends the inset short of its box's edge.
+    const Page& page = doc.pages[0];
+    Page one{page.number, page.sizeMm, {*named(doc, "right").at(0).item}};
+    const int dpi = 254;   // 10 pixels per millimetre
+    QImage image(int(page.sizeMm.width() * 10), int(page.sizeMm.height() * 10), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PagePainter::paintPage(painter, one, dpi, dpi);
+    painter.end();
+    int rightmost = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 60; y < 100; ++y)
+            if (qGray(image.pixel(x, y)) < 128) rightmost = std::max(rightmost, x);
+    EXPECT_GE(rightmost, int((6.35 + 20 - 0.5) * 10) - 3);
+    EXPECT_LE(rightmost, int((6.35 + 20 - 0.5) * 10) + 1);
+}
+
+// A report without rows: the page header shows the values that the pipeline gives without
+// rows, and the no-data band prints once under it; with rows it does not print.
+class HeaderValues : public TablePipeline {
+public:
+    using TablePipeline::TablePipeline;
+    bool valuesWithoutRows() const override { return rowCount() == 0; }
+    QVariant value(const QString& field) const override {
+        return rowCount() == 0 ? QVariant(QStringLiteral("<Todas>")) : TablePipeline::value(field);
+    }
+};
+
+TEST_F(Generation, NoDataBandPrintsOnceWhenThereAreNoRows) {
+    for (int count : {0, 1}) {
+        HeaderValues rows({"EMPRESA"});
+        if (count) rows.addRow({QStringLiteral("Frigorífico")});
+        Report r;
+        r.setPipeline(&rows);
+        r.pageHeader().setHeight(6);
+        r.pageHeader().add<DataField>("empresa", QRectF(0, 0, 50, 4), "EMPRESA");
+        r.detail().setHeight(4);
+        r.detail().add<DataField>("linha", QRectF(0, 0, 50, 4), "EMPRESA");
+        r.noData().setHeight(5);
+        r.noData().add<Label>("nada", QRectF(0, 1, 100, 4), QString::fromUtf8("Nenhuma etiqueta atende aos filtros informados."));
+        const Document doc = r.generate();
+        ASSERT_EQ(doc.pageCount(), 1) << count;
+        EXPECT_EQ(texts(doc, "empresa"), QStringList({count ? QString::fromUtf8("Frigorífico") : QStringLiteral("<Todas>")}));
+        EXPECT_EQ(texts(doc, "nada").size(), count ? 0 : 1);
+        if (!count) EXPECT_NEAR(named(doc, "nada").at(0).item->rect.top(), 6.35 + 6 + 1, 1e-9);
+    }
 }
 
 } // namespace
