@@ -90,6 +90,7 @@ void TF_RIdadeEstoque::AbrirRelatorio() {
     filtros.produto = CodigoProduto(EdtProduto->text()).value_or(0.0);   // read as its check reads it
     filtros.faixas = FaixasAtuais();
     reports::BindRelatorioIdadeEstoque(*Q_Relatorio, filtros);
+    ppRelatorio->setAuthor(UsuarioSessao());   // every output of this run names its user
 
     BusyCursor busy;
     Q_Relatorio->open();
@@ -133,7 +134,6 @@ reports::CabecalhoIdadeEstoque TF_RIdadeEstoque::Cabecalho() const {
 
 // On screen: a preview window owned by this window, freed on every path.
 void TF_RIdadeEstoque::Visualizar() {
-    ppRelatorio->setAuthor(UsuarioSessao());
     ppRelatorio->setDeviceType(report::DeviceType::Screen);
     ppRelatorio->setAllowPrintToFile(true);
     std::unique_ptr<TF_Preview> preview(ui::createForm<TF_Preview>(this));
@@ -142,7 +142,6 @@ void TF_RIdadeEstoque::Visualizar() {
 
 // On paper: the report engine shows its print dialog first.
 void TF_RIdadeEstoque::Imprimir() {
-    ppRelatorio->setAuthor(UsuarioSessao());
     ppRelatorio->setDeviceType(report::DeviceType::Printer);
     ppRelatorio->print();
 }
