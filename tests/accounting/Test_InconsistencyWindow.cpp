@@ -3,6 +3,7 @@
 // the printed report (PDF through the printer device); and the error window's accounting
 // path end to end with this window.
 #include "AccountingFixture.h"
+#include "PrintToFile.h"
 #include "QtTestEnvironment.h"
 
 #include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
@@ -161,24 +162,13 @@ TEST_F(InconsistencyWindow, PrintsToAPdfFileNamedAfterTheListing) {
     recordThree();
     auto w = createWindow();
     QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("lista.pdf"));
-    report::PrintOptions offered;
-    report::setPrintDialogHandler([&](QPrinter& printer, const report::PrintOptions& options) {
-        offered = options;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
-    w->B_ImprimeClick(w->B_Imprime);
-    report::setPrintDialogHandler({});
-    report::forgetPrintFolder();
-    EXPECT_TRUE(offered.allowPrintToFile);
-    EXPECT_EQ(QFileInfo(offered.suggestedFileName).fileName(), QString::fromUtf8("Relação Inconsistências Contabilização.pdf"));
-    QMap<QString, QString> fields;
-    for (const QString& line : run("pdfinfo", {pdf}).split('\n')) fields.insert(line.section(':', 0, 0), line.section(':', 1).trimmed());
-    EXPECT_EQ(fields.value("Title"), QString::fromUtf8("Relação Inconsistências Contabilização"));
+    const testsupport::PrintedToFile printed =
+        testsupport::printToFile(out.filePath(QStringLiteral("lista.pdf")), [&] { w->B_ImprimeClick(w->B_Imprime); });
+    EXPECT_TRUE(printed.offered.allowPrintToFile);
+    EXPECT_EQ(QFileInfo(printed.offered.suggestedFileName).fileName(), QString::fromUtf8("Relação Inconsistências Contabilização.pdf"));
+    EXPECT_EQ(printed.info.value("Title"), QString::fromUtf8("Relação Inconsistências Contabilização"));
     ASSERT_FALSE(UsuarioSessao().isEmpty());
-    EXPECT_EQ(fields.value("Author"), UsuarioSessao());
+    EXPECT_EQ(printed.info.value("Author"), UsuarioSessao());
 }
 
 TEST_F(InconsistencyWindow, LongDescriptionStretchesItsLine) {

@@ -4,6 +4,7 @@
 // the query left open, a run stopped by a refused code, and a report whose weights sum
 // to zero giving a blank average instead of an error.
 #include "LayoutSupport.h"
+#include "PrintToFile.h"
 #include "StockAgeWindowFixture.h"
 
 #include "core/SilentAbort.h"
@@ -182,28 +183,13 @@ TEST_F(StockAgeRun, ImprimeSendsTheReportToThePrinterThroughItsDialog) {
 TEST_F(StockAgeRun, ImprimeOffersAPdfNamedAfterTheReport) {
     TF_RIdadeEstoque& w = window();
     QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("idade.pdf"));
-    report::PrintOptions offered;
-    report::setPrintDialogHandler([&](QPrinter& printer, const report::PrintOptions& options) {
-        offered = options;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    });
-    w.B_Imprime->Click();
-    report::setPrintDialogHandler({});
-    report::forgetPrintFolder();
-    EXPECT_TRUE(offered.allowPrintToFile);
-    EXPECT_EQ(QFileInfo(offered.suggestedFileName).fileName(), QString::fromUtf8("EST04 - Relatório de Idade do Estoque.pdf"));
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    QMap<QString, QString> fields;
-    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n'))
-        fields.insert(line.section(':', 0, 0), line.section(':', 1).trimmed());
-    EXPECT_EQ(fields.value("Title"), QString::fromUtf8("EST04 - Relatório de Idade do Estoque"));
+    const testsupport::PrintedToFile printed =
+        testsupport::printToFile(out.filePath(QStringLiteral("idade.pdf")), [&] { w.B_Imprime->Click(); });
+    EXPECT_TRUE(printed.offered.allowPrintToFile);
+    EXPECT_EQ(QFileInfo(printed.offered.suggestedFileName).fileName(), QString::fromUtf8("EST04 - Relatório de Idade do Estoque.pdf"));
+    EXPECT_EQ(printed.info.value("Title"), QString::fromUtf8("EST04 - Relatório de Idade do Estoque"));
     ASSERT_FALSE(UsuarioSessao().isEmpty());
-    EXPECT_EQ(fields.value("Author"), UsuarioSessao());
+    EXPECT_EQ(printed.info.value("Author"), UsuarioSessao());
 }
 
 // Qt's own print dialog, as "Imprime" opens it, speaks the session's language and, with
