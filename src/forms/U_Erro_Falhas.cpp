@@ -4,7 +4,7 @@
 // meet the system's English.
 #include "forms/U_Erro.h"
 
-#include "ui/LanguageDispatcher.h"
+#include "ui/Translation.h"
 
 #include <cerrno>
 #include <map>
@@ -13,13 +13,7 @@ namespace {
 
 using core::FailureKind;
 
-struct Textos {
-    const char* pt;
-    const char* es;
-    const char* en;
-};
-
-const std::map<FailureKind, Textos> kFalhas = {
+const std::map<FailureKind, ui::Texts> kFalhas = {
     {FailureKind::CreateFile,
      {"Não foi possível criar o arquivo na pasta %1.", "No fue posible crear el archivo en la carpeta %1.",
       "The file could not be created in the folder %1."}},
@@ -37,7 +31,7 @@ const std::map<FailureKind, Textos> kFalhas = {
       "No printer is available. Choose to print to a PDF file."}},
 };
 
-const std::map<int, Textos> kCausas = {
+const std::map<int, ui::Texts> kCausas = {
     {ENOSPC, {"Não há espaço livre no disco.", "No hay espacio libre en el disco.", "The disk is full."}},
     {EDQUOT, {"A cota de disco foi excedida.", "Se excedió la cuota de disco.", "The disk quota is exceeded."}},
     {EFBIG,
@@ -49,19 +43,11 @@ const std::map<int, Textos> kCausas = {
     {EIO, {"Erro de leitura ou gravação no disco.", "Error de lectura o escritura en el disco.", "Input/output error."}},
 };
 
-QString noIdioma(const Textos& textos, int idioma) {
-    switch (idioma) {
-    case ui::Spanish: return QString::fromUtf8(textos.es);
-    case ui::English: return QString::fromUtf8(textos.en);
-    default: return QString::fromUtf8(textos.pt);
-    }
-}
-
 } // namespace
 
 QString MensagemFalhaLocal(const core::LocalFailure& falha, int idioma) {
-    QString texto = noIdioma(kFalhas.at(falha.kind()), idioma).arg(QString::fromStdString(falha.where()));
+    QString texto = ui::messageFor(kFalhas.at(falha.kind()), idioma).arg(QString::fromStdString(falha.where()));
     const auto causa = kCausas.find(falha.osError());
-    if (causa != kCausas.end()) texto += QLatin1Char('\n') + noIdioma(causa->second, idioma);
+    if (causa != kCausas.end()) texto += QLatin1Char('\n') + ui::messageFor(causa->second, idioma);
     return texto;
 }

@@ -54,10 +54,6 @@ const FaixaPadrao kFaixasPadrao[] = {
 
 const char* const kTabela = "VELSO_VEN.PARAM_REL_IDADE_ESTOQUE";
 
-bool emEdicao(const db::Query& query) {
-    return query.state() == db::DataSetState::Edit || query.state() == db::DataSetState::Insert;
-}
-
 // A band set as the band query reads it: per row LINHA, DESCRICAO and the two days.
 using ConjuntoFaixas = std::vector<QVariantList>;
 
@@ -147,7 +143,7 @@ protected:
         else if (key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier && m_query->active() &&
                  m_query->recNo() == m_query->recordCount())
             action = [this] { m_query->append(); };
-        else if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && emEdicao(*m_query))
+        else if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && m_query->editing())
             action = [this] { m_query->cancel(); };
         if (!action) return false;
         ui::guarded(action, m_grid);
@@ -341,8 +337,8 @@ void TF_RIdadeEstoque::btnAlterarClick(QObject*) {
 // anything: a refused value is told alone, and the save stops there.
 void TF_RIdadeEstoque::ConfirmarEdicaoFaixas() {
     auto* delegate = static_cast<WholeDaysDelegate*>(gridDiasFabricacao->itemDelegate());
-    if (!delegate->commitOpenEditor() && emEdicao(*Q_DiasFabricacao)) Q_DiasFabricacao->post();
-    if (emEdicao(*Q_DiasFabricacao)) throw core::SilentAbort();
+    if (!delegate->commitOpenEditor() && Q_DiasFabricacao->editing()) Q_DiasFabricacao->post();
+    if (Q_DiasFabricacao->editing()) throw core::SilentAbort();
 }
 
 // Another user saved other bands after this window loaded its set: nothing is written,
@@ -358,7 +354,7 @@ void TF_RIdadeEstoque::AvisarFaixasAlteradas() {
 
 void TF_RIdadeEstoque::GravarDiasFabricacao() {
     db::Query& bands = *Q_DiasFabricacao;
-    if (emEdicao(bands)) bands.post();
+    if (bands.editing()) bands.post();
 
     // Every row becomes one INSERT of the block, with parameters of its own; band
     // numbers and days go as whole numbers, an empty day stays empty.

@@ -100,7 +100,7 @@ void TF_RIdadeEstoque::AbrirRelatorio() {
 // open is posted first (its check applies: a refused band stops the run).
 reports::FaixasDias TF_RIdadeEstoque::FaixasAtuais() {
     db::Query& bands = *Q_DiasFabricacao;
-    if (bands.state() == db::DataSetState::Edit || bands.state() == db::DataSetState::Insert) bands.post();
+    if (bands.editing()) bands.post();
     reports::FaixasDias faixas;
     if (!bands.active()) return faixas;
     const int linha = coluna(bands, "LINHA"), inicial = coluna(bands, "VALOR_INICIAL"), final = coluna(bands, "VALOR_FINAL");

@@ -91,6 +91,8 @@ public:
     bool locate(const QString& fieldName, const QVariant& value, LocateOptions options = {});
 
     DataSetState state() const { return m_state; }
+    // True while a row is in edit or being inserted: what post and cancel act on.
+    bool editing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
     bool modified() const { return m_modified; }
     void edit();                  // an empty result inserts instead
     void insert();                // a new row before the current one

@@ -15,7 +15,7 @@ void Query::checkCanModify() const {
 // Leaving a row in edit: a modified row is posted (its checks apply), an untouched one
 // cancelled, as a grid does when the user moves away.
 void Query::checkBrowseMode() {
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert) return;
+    if (!editing()) return;
     if (m_modified) post();
     else cancel();
 }
@@ -26,7 +26,7 @@ QVariant Query::currentValue(int column) const {
 }
 
 void Query::setCurrentValue(int column, const QVariant& value) {
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert)
+    if (!editing())
         throw Error(QStringLiteral("Dataset not in edit or insert mode"));
     m_rows[m_current][column] = value;
     m_modified = true;
@@ -34,7 +34,7 @@ void Query::setCurrentValue(int column, const QVariant& value) {
 }
 
 void Query::edit() {
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert) return;
+    if (editing()) return;
     checkCanModify();
     if (m_rows.empty()) { insert(); return; }
     fire(m_events.beforeEdit);
@@ -70,7 +70,7 @@ void Query::append() {
 }
 
 void Query::post() {
-    if (m_state != DataSetState::Edit && m_state != DataSetState::Insert) return;
+    if (!editing()) return;
     fire(m_events.beforePost);   // a refusal leaves the row in edit
     m_backup.clear();
     m_modified = false;

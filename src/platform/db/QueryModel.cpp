@@ -125,8 +125,7 @@ bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int ro
 }
 
 bool QueryModel::rowInEdit(int row) const {
-    const DataSetState state = m_query->state();
-    return m_query->currentRow() == row && (state == DataSetState::Edit || state == DataSetState::Insert);
+    return m_query->currentRow() == row && m_query->editing();
 }
 
 // A grid commits its editor whenever it closes, changed or not: an unchanged cell of a

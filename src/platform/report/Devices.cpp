@@ -73,12 +73,6 @@ void PdfDevice::write(const Document& doc, QIODevice& device) {
 
 namespace {
 
-// A text of the printer's messages in the session's language (Portuguese outside 1 to 3).
-QString sessionText(const ui::Texts& texts) {
-    const QString text = ui::textFor(texts, ui::LanguageDispatcher::shared().activeLanguage());
-    return text.isEmpty() ? texts[0] : text;
-}
-
 const ui::Texts kNoPrinterNorFile{
     QStringLiteral("Nenhuma impressora está disponível e nenhum arquivo foi informado. Para imprimir, escolha "
                    "a impressão em arquivo PDF e informe o nome do arquivo."),
@@ -149,7 +143,7 @@ bool PrinterDevice::print(const Document& doc, const PrintOptions& given) {
     QString file = options.outputFileName;
     if (file.isEmpty() && !printerInstalled) {
         if (!options.allowPrintToFile) {   // nothing the dialog could offer
-            ui::messageBox(sessionText(kNoPrinterNorFile));
+            ui::messageBox(ui::sessionText(kNoPrinterNorFile));
             return false;
         }
         file = options.suggestedFileName;
@@ -164,7 +158,7 @@ bool PrinterDevice::print(const Document& doc, const PrintOptions& given) {
     }
     const Target target = chosenTarget(printer);
     if (target == Target::Nothing) {
-        ui::messageBox(sessionText(kNoPrinterNorFile));
+        ui::messageBox(ui::sessionText(kNoPrinterNorFile));
         return false;
     }
     int from = 1, to = doc.pageCount();

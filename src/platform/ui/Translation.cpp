@@ -10,6 +10,13 @@ QString textFor(const Texts& texts, int language) {
     return texts[static_cast<size_t>(language - 1)];
 }
 
+QString messageFor(const Texts& texts, int language) {
+    const QString text = textFor(texts, language);
+    return text.isEmpty() ? texts[0] : text;
+}
+
+QString sessionText(const Texts& texts) { return messageFor(texts, LanguageDispatcher::shared().activeLanguage()); }
+
 TranslationComponent::TranslationComponent(QObject* parent, LanguageDispatcher* dispatcher)
     : QObject(parent), m_dispatcher(dispatcher) {
     if (!dispatcher) return;

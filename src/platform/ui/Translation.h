@@ -19,6 +19,11 @@ using Texts = std::array<QString, 3>;
 
 // The text of `texts` for `language`, or an empty string outside 1 to 3.
 QString textFor(const Texts& texts, int language);
+// The text of `texts` for `language`, Portuguese outside 1 to 3: for messages, which
+// must always say something.
+QString messageFor(const Texts& texts, int language);
+// messageFor in the shared dispatcher's active language.
+QString sessionText(const Texts& texts);
 
 class TranslationComponent : public QObject {
     Q_OBJECT
