@@ -5,20 +5,20 @@
 // it, gives the '/' and ';' rules.
 #include "ScriptSplitter.h"
 
-#include "db/oracle/Tokenizer.h"
+#include "db/dialect/Tokenizer.h"
 
 #include <algorithm>
 
 namespace velsosql {
 namespace {
 
-using db::oracle::Token;
-using db::oracle::TokenKind;
+using db::dialect::Token;
+using db::dialect::TokenKind;
 
 class Splitter {
 public:
     explicit Splitter(const QString& script)
-        : m_script(script), m_tokens(db::oracle::tokenize(script, {.keepComments = true, .tolerant = true})) {}
+        : m_script(script), m_tokens(db::dialect::tokenize(script, {.keepComments = true, .tolerant = true})) {}
 
     QStringList run() {
         qsizetype start = 0;

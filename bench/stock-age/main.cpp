@@ -18,7 +18,7 @@
 #include "db/DateTime.h"
 #include "db/Error.h"
 #include "db/Query.h"
-#include "db/oracle/Translator.h"
+#include "db/sqlite/Translator.h"
 #include "db/sqlite/SqliteDriver.h"
 #include "db/sqlite/SqliteExtension.h"
 
@@ -51,7 +51,7 @@ bench::MasterData readMasterData() {
 }
 
 void printPlan(db::Database& database, const QString& oracleText) {
-    const db::oracle::Translation t = db::oracle::translateStatement(oracleText);
+    const db::sqlite::Translation t = db::sqlite::translateStatement(oracleText);
     sqlite3* handle = db::sqlite::nativeHandle(database.connection());
     sqlite3_stmt* plan = nullptr;
     if (handle && sqlite3_prepare_v2(handle, ("EXPLAIN QUERY PLAN " + t.sql).toUtf8().constData(), -1, &plan, nullptr) == SQLITE_OK) {

@@ -3,7 +3,7 @@
 #include "database/U_Datamodule_Library.h"
 
 #include "db/Query.h"
-#include "db/oracle/RoleCommand.h"
+#include "db/dialect/RoleCommand.h"
 #include "format/FormatSettings.h"
 
 #include <QCoreApplication>
@@ -81,7 +81,7 @@ void TDataModule_Library::Database1AfterConnect(db::Database& Sender) {
     const std::optional<double> empresa = formatting::textToFloat(Sender.params().value(QStringLiteral("DEFAULT COMPANY")));
 
     db::Query query(kDataBase);
-    query.sql().setText(db::oracle::setRoleCommand(roleName, Sender.params().value(QStringLiteral("ROLE PASSWORD"))));
+    query.sql().setText(db::dialect::setRoleCommand(roleName, Sender.params().value(QStringLiteral("ROLE PASSWORD"))));
     query.execSQL();
     query.sql().setText(QStringLiteral("BEGIN VELSO.SET_NLS_PARAMETERS; END;"));
     query.execSQL();

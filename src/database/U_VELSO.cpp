@@ -4,7 +4,7 @@
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/Values.h"
-#include "db/oracle/RoleCommand.h"
+#include "db/dialect/RoleCommand.h"
 
 #include <QStringList>
 
@@ -26,7 +26,7 @@ bool isPlainName(const QString& name) {
     const QStringList parts = name.split(QLatin1Char('.'));
     if (parts.size() > 2) return false;
     for (const QString& part : parts)
-        if (!db::oracle::isPlainIdentifier(part)) return false;
+        if (!db::dialect::isPlainIdentifier(part)) return false;
     return true;
 }
 

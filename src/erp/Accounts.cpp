@@ -4,14 +4,14 @@
 #include "erp/Passwords.h"
 
 #include "db/Error.h"
-#include "db/oracle/RoleCommand.h"
+#include "db/dialect/RoleCommand.h"
 
 namespace erp {
 namespace {
 
 QString normalName(const QString& name) {
     const QString trimmed = name.trimmed();
-    if (!db::oracle::isPlainIdentifier(trimmed))
+    if (!db::dialect::isPlainIdentifier(trimmed))
         throw db::Error(QStringLiteral("ORA-00922: missing or invalid option"), 922);
     return trimmed.toUpper();
 }

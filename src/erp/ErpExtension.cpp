@@ -19,7 +19,7 @@ session::State& ErpExtension::state(sqlite3* db) const {
     return *found;
 }
 
-void ErpExtension::connectionOpened(sqlite3* db, const QString&, db::oracle::RoutineSet& routines) {
+void ErpExtension::connectionOpened(sqlite3* db, const QString&, db::dialect::RoutineSet& routines) {
     auto state = std::make_shared<session::State>();
     m_sessions[db] = state;
     registerPackageRoutines(db, state, routines);

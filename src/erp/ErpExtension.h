@@ -16,7 +16,7 @@ namespace erp {
 
 class ErpExtension : public db::sqlite::SqliteExtension {
 public:
-    void connectionOpened(sqlite3* db, const QString& folder, db::oracle::RoutineSet& routines) override;
+    void connectionOpened(sqlite3* db, const QString& folder, db::dialect::RoutineSet& routines) override;
     void connectionClosing(sqlite3* db) override;
     QString login(sqlite3* db, const QString& user, const QString& password) override;
     void enableRole(sqlite3* db, const QString& user, const QString& role, const QString& password) override;

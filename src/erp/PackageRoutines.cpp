@@ -4,7 +4,7 @@
 #include "erp/NativeDb.h"
 
 #include "db/Error.h"
-#include "db/oracle/Routines.h"
+#include "db/dialect/Routines.h"
 
 #include <sqlite3.h>
 
@@ -139,11 +139,11 @@ QStringList packageRoutineNames() {
     return names;
 }
 
-void registerPackageRoutines(sqlite3* db, const StatePtr& state, db::oracle::RoutineSet& routines) {
+void registerPackageRoutines(sqlite3* db, const StatePtr& state, db::dialect::RoutineSet& routines) {
     for (const Routine& routine : kRoutines) {
         const QString name = QString::fromLatin1(routine.name);
         routines.add(name);
-        const QByteArray function = db::oracle::routineFunctionName(name).toUtf8();
+        const QByteArray function = db::dialect::routineFunctionName(name).toUtf8();
         // Each registration owns a reference to the state; SQLite releases it with the connection.
         const int rc = sqlite3_create_function_v2(db, function.constData(), routine.arguments, SQLITE_UTF8,
                                                   new StatePtr(state), routine.function, nullptr, nullptr,

@@ -6,7 +6,7 @@
 
 #include "erp/SessionState.h"
 
-#include "db/oracle/Routines.h"
+#include "db/dialect/Routines.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +22,7 @@ QStringList packageRoutineNames();
 // Declares every routine in the connection's `routines` and registers its function on
 // `db`, bound to the connection's package state.
 void registerPackageRoutines(sqlite3* db, const std::shared_ptr<session::State>& state,
-                             db::oracle::RoutineSet& routines);
+                             db::dialect::RoutineSet& routines);
 
 // What VELSO.PKG_ERRO.MENSAGEM_ERRO returns for a raw error text: the message kept in
 // VELSO.MENSAGEM_ERRO for its ORA code or for a fragment it contains; for an application

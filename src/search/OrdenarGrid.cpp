@@ -7,7 +7,7 @@
 #include "search/Guards.h"
 
 #include "core/SilentAbort.h"
-#include "db/oracle/Tokenizer.h"
+#include "db/dialect/Tokenizer.h"
 #include "ui/MessageBoxes.h"
 
 namespace search {
@@ -21,9 +21,9 @@ struct Keywords {
 Keywords topLevelKeywords(const QString& text) {
     Keywords found;
     int depth = 0;
-    const std::vector<db::oracle::Token> tokens = db::oracle::tokenize(text);
+    const std::vector<db::dialect::Token> tokens = db::dialect::tokenize(text);
     for (size_t i = 0; i < tokens.size(); ++i) {
-        const db::oracle::Token& t = tokens[i];
+        const db::dialect::Token& t = tokens[i];
         if (t.isOp("(")) ++depth;
         else if (t.isOp(")")) --depth;
         if (depth != 0) continue;

@@ -35,7 +35,7 @@ protected:
         }
         erp::native::Connection connection;
         erp::ErpExtension extension;
-        db::oracle::RoutineSet routines;
+        db::dialect::RoutineSet routines;
     };
 
     static std::string errorOf(const std::function<void()>& action) {

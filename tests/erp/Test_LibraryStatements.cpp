@@ -11,7 +11,7 @@
 
 #include "db/Database.h"
 #include "db/Error.h"
-#include "db/oracle/RoleCommand.h"
+#include "db/dialect/RoleCommand.h"
 #include "db/Query.h"
 
 #include <QImage>
@@ -79,7 +79,7 @@ TEST_F(LibraryStatements, OwnConnectionLogsInAndRunsTheAfterConnectCommands) {
 
     open(QStringLiteral("demo"), kPassword);
     EXPECT_EQ(run({QStringLiteral("SELECT USER FROM DUAL")}).toString(), QStringLiteral("DEMO"));
-    run({db::oracle::setRoleCommand(QStringLiteral("velso_user"), kRolePassword)});
+    run({db::dialect::setRoleCommand(QStringLiteral("velso_user"), kRolePassword)});
     run({QStringLiteral("BEGIN VELSO.SET_NLS_PARAMETERS; END;")});
     run({QStringLiteral("BEGIN VELSO.PKG_VELSO.SET_EMPRESA(:empresa); END;")}, {{QStringLiteral("empresa"), 12.0}});
     EXPECT_EQ(run({QStringLiteral("select VELSO.PKG_VELSO.Get_Empresa EMPRESA from dual")}).toDouble(), 12.0);

@@ -8,7 +8,7 @@
 #include "erp/PackageRoutines.h"
 
 #include "db/Error.h"
-#include "db/oracle/Routines.h"
+#include "db/dialect/Routines.h"
 
 using erp::testing::ErpFixture;
 
@@ -28,7 +28,7 @@ public:
         QStringList marks;
         for (int i = 1; i <= args.size(); ++i) marks << QStringLiteral("?%1").arg(i);
         erp::native::Statement statement(handle(), QStringLiteral("SELECT %1(%2)")
-                                                       .arg(db::oracle::routineFunctionName(routine), marks.join(',')));
+                                                       .arg(db::dialect::routineFunctionName(routine), marks.join(',')));
         for (int i = 0; i < args.size(); ++i) statement.bind(i + 1, args[i]);
         return statement.step() ? statement.value(0) : QVariant();
     }
@@ -36,7 +36,7 @@ public:
 private:
     erp::native::Connection m_connection;
     erp::ErpExtension m_extension;
-    db::oracle::RoutineSet m_routines;
+    db::dialect::RoutineSet m_routines;
 };
 
 const QString kSetEmpresa = QStringLiteral("VELSO.PKG_VELSO.SET_EMPRESA");

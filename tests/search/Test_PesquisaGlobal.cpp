@@ -174,9 +174,9 @@ TEST_F(PesquisaGlobal, FailedSortShowsTheMessageAndPutsTheStatementBack) {
         messages.push_back(r);
         return ui::MessageResult::Ok;
     });
-    // A clause after the condition that an ORDER BY cannot follow (the embedded
-    // database's LIMIT): the new statement fails, the old one runs again.
-    const QString sql = "SELECT CODIGO, DESCRICAO FROM velso.produtos WHERE UPPER(DESCRICAO) LIKE :WordSearch LIMIT 5";
+    // A clause after the condition that an ORDER BY cannot follow (a row limit): the
+    // new statement fails, the old one runs again.
+    const QString sql = "SELECT CODIGO, DESCRICAO FROM velso.produtos WHERE UPPER(DESCRICAO) LIKE :WordSearch FETCH FIRST 5 ROWS ONLY";
     QStringList before, after;
     QString textAfter;
     lookup([&](TF_PesquisaGlobal& f) {

@@ -46,7 +46,7 @@ public:
     virtual ~Connection() = default;
 
     // Runs one statement text (a query, DML, DDL, or an anonymous block BEGIN ... END;).
-    // Every parameter the statement names must be in params (missing ones bind NULL).
+    // Every parameter the statement names must be in params (ORA-01008 otherwise).
     // Throws db::Error with the database's message on any failure.
     virtual ResultSet execute(const QString& statement, const std::vector<BoundParam>& params) = 0;
 

@@ -1,7 +1,7 @@
 // Masking of passwords: see Secrets.h.
 #include "db/Secrets.h"
 
-#include "db/oracle/Tokenizer.h"
+#include "db/dialect/Tokenizer.h"
 
 #include <QRegularExpression>
 
@@ -13,7 +13,7 @@ const QString kMask = QStringLiteral("***");
 
 QString maskIdentifiedBy(const QString& text) {
     try {
-        const std::vector<oracle::Token> t = oracle::tokenize(text);
+        const std::vector<dialect::Token> t = dialect::tokenize(text);
         for (size_t i = 0; i + 1 < t.size(); ++i) {
             if (t[i].isWord("IDENTIFIED") && t[i + 1].isWord("BY")) return text.left(t[i + 1].pos + 2) + u' ' + kMask;
         }

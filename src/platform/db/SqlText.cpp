@@ -2,14 +2,14 @@
 // still being edited (an unclosed quote runs to the end, as the database would read it).
 #include "db/SqlText.h"
 
-#include "db/oracle/Tokenizer.h"
+#include "db/dialect/Tokenizer.h"
 
 namespace db {
 
 QStringList parameterNames(const QString& sql) {
     QStringList names;
-    for (const oracle::Token& t : oracle::tokenize(sql, {.keepComments = false, .tolerant = true})) {
-        if (t.kind == oracle::TokenKind::Bind && !names.contains(t.text, Qt::CaseInsensitive)) names.append(t.text);
+    for (const dialect::Token& t : dialect::tokenize(sql, {.keepComments = false, .tolerant = true})) {
+        if (t.kind == dialect::TokenKind::Bind && !names.contains(t.text, Qt::CaseInsensitive)) names.append(t.text);
     }
     return names;
 }

@@ -1,5 +1,5 @@
 // Scans statement text for named parameters (a colon and a name: ":empresa", ":1"), on the
-// tokens of the dialect (db/oracle/Tokenizer.h).
+// tokens of the dialect (db/dialect/Tokenizer.h).
 // Colons inside string literals, quoted identifiers and comments are text, and ":=" is
 // the PL/SQL assignment, not a parameter. A name is letters, digits, '_', '$' and '#'.
 #pragma once

@@ -3,7 +3,7 @@
 // package routines, logs users in and enables roles, and a connection opened as owner.
 #pragma once
 
-#include "db/oracle/Routines.h"
+#include "db/dialect/Routines.h"
 #include "db/sqlite/SqliteDriver.h"
 #include "db/sqlite/SqliteExtension.h"
 
@@ -61,7 +61,7 @@ inline void nothing(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result
 // Package routines of the test schema, registered as the ERP stand-in would.
 class TestExtension : public db::sqlite::SqliteExtension {
 public:
-    void connectionOpened(sqlite3* db, const QString&, db::oracle::RoutineSet& declared) override {
+    void connectionOpened(sqlite3* db, const QString&, db::dialect::RoutineSet& declared) override {
         struct R { const char* name; int args; void (*f)(sqlite3_context*, int, sqlite3_value**); };
         const R routines[] = {{"VELSO.PKG_VELSO.SET_EMPRESA", 1, setCompany},
                               {"VELSO.PKG_VELSO.GET_EMPRESA", 0, getCompany},
@@ -72,7 +72,7 @@ public:
                               {"VELSO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia", 0, nothing}};
         for (const R& r : routines) {
             declared.add(r.name);
-            const QByteArray fn = db::oracle::routineFunctionName(r.name).toUtf8();
+            const QByteArray fn = db::dialect::routineFunctionName(r.name).toUtf8();
             sqlite3_create_function_v2(db, fn.constData(), r.args, SQLITE_UTF8, nullptr, r.f, nullptr, nullptr, nullptr);
         }
     }

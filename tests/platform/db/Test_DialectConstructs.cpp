@@ -40,8 +40,8 @@ const Construct constructs[] = {
     // NVL, TRUNC, ROUND, TO_NUMBER, TO_CHAR
     {"nvl_number", "SELECT NVL(VALOR, -1) V FROM velso.itens WHERE ID = 3", {}, -1.0, FieldType::Float, "V"},
     {"nvl_text", "SELECT NVL(NULL, 'x') V FROM DUAL", {}, text("x"), FieldType::String, "V"},
-    {"trunc_date_column", "SELECT TRUNC(CRIADO) D FROM velso.itens WHERE ID = 1", {}, 45301.0, FieldType::Float, "D"},
-    {"trunc_date_month", "SELECT TRUNC(CRIADO, 'MM') D FROM velso.itens WHERE ID = 1", {}, 45292.0, FieldType::Float, "D"},
+    {"trunc_date_column", "SELECT TRUNC(CRIADO) D FROM velso.itens WHERE ID = 1", {}, QDateTime(QDate(2024, 1, 10), QTime(0, 0)), FieldType::DateTime, "D"},
+    {"trunc_date_month", "SELECT TRUNC(CRIADO, 'MM') D FROM velso.itens WHERE ID = 1", {}, QDateTime(QDate(2024, 1, 1), QTime(0, 0)), FieldType::DateTime, "D"},
     {"trunc_negative_number", "SELECT TRUNC(-2.7) N FROM DUAL", {}, -2.0, FieldType::Float, "N"},
     {"trunc_digits", "SELECT TRUNC(2.789, 2) N FROM DUAL", {}, 2.78, FieldType::Float, "N"},
     {"round_decimal_half_up", "SELECT ROUND(2.675, 2) N FROM DUAL", {}, 2.68, FieldType::Float, "N"},
@@ -111,11 +111,12 @@ const Construct constructs[] = {
     {"number_is_float", "SELECT ID FROM velso.itens WHERE ID = 2", {}, 2.0, FieldType::Float, "ID"},
     {"date_column_is_datetime", "SELECT CRIADO FROM velso.itens WHERE ID = 1", {}, date(2024, 1, 10, 12), FieldType::DateTime, "CRIADO"},
     {"null_date_column", "SELECT CRIADO FROM velso.itens WHERE ID = 3", {}, null(), FieldType::DateTime, "CRIADO"},
-    {"date_column_arithmetic_is_number", "SELECT CRIADO + 1 D FROM velso.itens WHERE ID = 1", {}, 45302.5, FieldType::Float, "D"},
+    {"date_plus_days_is_a_date", "SELECT CRIADO + 1 D FROM velso.itens WHERE ID = 1", {}, QDateTime(QDate(2024, 1, 11), QTime(12, 0)), FieldType::DateTime, "D"},
+    {"date_minus_date_is_a_number", "SELECT (CRIADO + 1.5) - CRIADO D FROM velso.itens WHERE ID = 1", {}, 1.5, FieldType::Float, "D"},
     // binds: case-insensitive names, one parameter per name, numeric names
     {"bind_repeated_any_case", "SELECT :Valor + :VALOR R FROM DUAL", {param("valor", 2.0)}, 4.0, FieldType::Float, "R"},
     {"bind_numeric_name", "SELECT NOME FROM velso.itens WHERE ID = :1", {param("1", QString("2"), FieldType::String)}, text("Bola*"), FieldType::String, "NOME"},
-    {"bind_missing_is_null", "SELECT NVL(:ausente, 'nulo') R FROM DUAL", {}, text("nulo"), FieldType::String, "R"},
+    {"bind_null_is_null", "SELECT NVL(:ausente, 'nulo') R FROM DUAL", {param("ausente", QVariant())}, text("nulo"), FieldType::String, "R"},
     {"bind_datetime", "SELECT COUNT(*) N FROM velso.itens WHERE CRIADO = :d", {param("d", QDateTime(QDate(2024, 1, 10), QTime(12, 0)))}, 1.0, FieldType::Float, "N"},
     {"bind_number_against_text_column", "SELECT COUNT(*) N FROM velso.velso_session WHERE C_VALUE = :v", {param("v", 2.0, FieldType::Float)}, 1.0, FieldType::Float, "N"},
 };

@@ -3,13 +3,15 @@
 #include "DialectFixture.h"
 
 #include "db/Secrets.h"
-#include "db/oracle/Tokenizer.h"
-#include "db/oracle/Translator.h"
+#include "db/dialect/Tokenizer.h"
+#include "db/sqlite/Translator.h"
 
 using namespace dialecttest;
-using db::oracle::RoutineSet;
-using db::oracle::TranslationCache;
-using db::oracle::translateStatement;
+using db::dialect::RoutineSet;
+using db::sqlite::TranslationCache;
+using db::sqlite::translateStatement;
+
+const db::dialect::NoCatalog noCatalog;
 
 namespace {
 
@@ -49,7 +51,7 @@ const Rewrite rewrites[] = {
 class DialectRewrites : public testing::TestWithParam<Rewrite> {};
 
 TEST_P(DialectRewrites, TranslatesToSqlite) {
-    const db::oracle::Translation tr = translateStatement(GetParam().oracle);
+    const db::sqlite::Translation tr = translateStatement(GetParam().oracle);
     EXPECT_EQ(tr.sql, GetParam().sqlite);
 }
 
@@ -58,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Oracle, DialectRewrites, testing::ValuesIn(rewrites),
 
 TEST(DialectTranslator, CacheReturnsTheSameTranslation) {
     const RoutineSet routines;
-    TranslationCache cache(routines);
+    TranslationCache cache(routines, noCatalog);
     const QString sql = "SELECT DECODE(:x, 0, 1, 2) R FROM DUAL";
     const auto first = cache.translate(sql);
     const auto second = cache.translate(sql);
@@ -68,7 +70,7 @@ TEST(DialectTranslator, CacheReturnsTheSameTranslation) {
 
 TEST(DialectTranslator, RoutineDeclaredLaterChangesTheTranslation) {
     RoutineSet routines;
-    TranslationCache cache(routines);
+    TranslationCache cache(routines, noCatalog);
     const QString sql = "SELECT TESTPKG.LATER_FN R FROM DUAL";
     EXPECT_EQ(cache.translate(sql)->sql, "SELECT TESTPKG.LATER_FN R FROM DUAL");
     routines.add("testpkg.later_fn");
@@ -104,12 +106,12 @@ TEST(DialectTranslator, BlocksBecomeSteps) {
     ASSERT_EQ(tr.steps.size(), 3u);
     EXPECT_EQ(tr.steps[0].sql, "SELECT VELSO__PKG_VELSO__SET_EMPRESA(:EMPRESA) AS \"VELSO.PKG_VELSO.SET_EMPRESA(:EMPRESA)\"");
     EXPECT_EQ(tr.steps[1].sql, "DELETE FROM T");
-    EXPECT_EQ(int(tr.steps[2].kind), int(db::oracle::StepKind::Commit));
+    EXPECT_EQ(int(tr.steps[2].kind), int(db::sqlite::StepKind::Commit));
 }
 
 TEST(DialectTranslator, SetRoleIsNeverCachedAndMasked) {
     const RoutineSet routines;
-    TranslationCache cache(routines);
+    TranslationCache cache(routines, noCatalog);
     const QString sql = "SET ROLE R IDENTIFIED BY \"Pw\"";
     EXPECT_NE(cache.translate(sql).get(), cache.translate(sql).get());
     EXPECT_EQ(cache.translate(sql)->rolePassword, "Pw");
@@ -133,9 +135,9 @@ TEST(DialectTranslator, OneMaskForStatementsAndKnownPasswords) {
 // statements edited at their marker comments) and an unclosed quote read to the end (text
 // still being edited), where the translator refuses it.
 TEST(DialectTokenizer, KeepsCommentsAndReadsAnUnclosedQuoteWhenAsked) {
-    using db::oracle::TokenKind;
+    using db::dialect::TokenKind;
     const QString sql = "select /* Clausula WHERE */ :x -- fim\n from t where a = 'b";
-    const auto kept = db::oracle::tokenize(sql, {.keepComments = true, .tolerant = true});
+    const auto kept = db::dialect::tokenize(sql, {.keepComments = true, .tolerant = true});
     QStringList comments;
     for (const auto& t : kept)
         if (t.kind == TokenKind::Comment) comments << sql.mid(t.pos, t.length);
@@ -145,7 +147,7 @@ TEST(DialectTokenizer, KeepsCommentsAndReadsAnUnclosedQuoteWhenAsked) {
     EXPECT_TRUE(kept.back().unterminated);
     EXPECT_EQ(kept.back().text, "b");
     try {
-        db::oracle::tokenize(sql);
+        db::dialect::tokenize(sql);
         FAIL() << "an unclosed quote was read";
     } catch (const db::Error& e) {
         EXPECT_EQ(e.nativeCode(), 1756);

@@ -1,6 +1,6 @@
 // The role command built from settings: plain role names and quotable passwords pass,
 // anything that could change the command is refused before any SQL exists.
-#include "db/oracle/RoleCommand.h"
+#include "db/dialect/RoleCommand.h"
 #include "db/Error.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +34,11 @@ TEST(RoleCommand, BuildsOnlyFromSafeNamesAndPasswords) {
     for (const auto& c : cases) {
         const QString role = QString::fromUtf8(c.role), password = QString::fromUtf8(c.password);
         if (c.expected) {
-            EXPECT_EQ(db::oracle::setRoleCommand(role, password), QString::fromUtf8(c.expected)) << c.name;
+            EXPECT_EQ(db::dialect::setRoleCommand(role, password), QString::fromUtf8(c.expected)) << c.name;
             continue;
         }
         try {
-            db::oracle::setRoleCommand(role, password);
+            db::dialect::setRoleCommand(role, password);
             ADD_FAILURE() << c.name << ": accepted";
         } catch (const db::Error& e) {
             EXPECT_TRUE(e.message().startsWith("ORA-0193") || e.message().startsWith("ORA-01979")) << c.name;

@@ -2,9 +2,10 @@
 #include "db/sqlite/Binder.h"
 
 #include "db/DateTime.h"
-#include "db/oracle/NumberText.h"
-#include "db/oracle/Translator.h"
-#include "db/oracle/DateFormat.h"
+#include "db/Error.h"
+#include "db/dialect/NumberText.h"
+#include "db/sqlite/Translator.h"
+#include "db/dialect/DateFormat.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -54,13 +55,13 @@ void bindAsNumber(sqlite3_stmt* s, int i, const QVariant& v) {
     if (isDateType(v)) return bindNumber(s, i, dateDays(v));
     const QByteArray text = v.toString().toUtf8();
     double x;
-    if (oracle::parseNumber(text.constData(), int(text.size()), x)) return bindNumber(s, i, x);
+    if (dialect::parseNumber(text.constData(), int(text.size()), x)) return bindNumber(s, i, x);
     bindText(s, i, v.toString());
 }
 
 void bindAsText(sqlite3_stmt* s, int i, const QVariant& v) {
     if (isNumberType(v) && v.typeId() != QMetaType::Bool)
-        return bindText(s, i, QString::fromStdString(oracle::numberText(v.toDouble())));
+        return bindText(s, i, QString::fromStdString(dialect::numberText(v.toDouble())));
     if (isDateType(v)) return bindNumber(s, i, dateDays(v));
     bindText(s, i, v.toString());
 }
@@ -69,7 +70,7 @@ void bindAsDate(sqlite3_stmt* s, int i, const QVariant& v) {
     if (isDateType(v)) return bindNumber(s, i, dateDays(v));
     if (isNumberType(v)) return bindNumber(s, i, v.toDouble());
     double days;
-    if (oracle::parseDate(v.toString(), QString(), days)) return bindNumber(s, i, days);
+    if (dialect::parseDate(v.toString(), QString(), days)) return bindNumber(s, i, days);
     bindText(s, i, v.toString());
 }
 
@@ -98,7 +99,7 @@ void bindValue(sqlite3_stmt* s, int i, const BoundParam& p) {
 
 } // namespace
 
-Binder::Binder(const std::vector<BoundParam>& params, const oracle::SessionState& session) : m_session(session) {
+Binder::Binder(const std::vector<BoundParam>& params, const sqlite::SessionState& session) : m_session(session) {
     m_params.reserve(params.size());
     for (const BoundParam& p : params) {
         QString name = p.name.trimmed().toUpper();
@@ -113,11 +114,11 @@ void Binder::bind(sqlite3_stmt* stmt) const {
         const char* raw = sqlite3_bind_parameter_name(stmt, i);
         if (!raw) continue;
         const char* name = raw + 1;   // after ':'
-        if (std::strcmp(name, oracle::sysdateBind) == 0) {
+        if (std::strcmp(name, sqlite::sysdateBind) == 0) {
             sqlite3_bind_double(stmt, i, m_session.sysdate);
             continue;
         }
-        if (std::strcmp(name, oracle::userBind) == 0) {
+        if (std::strcmp(name, sqlite::userBind) == 0) {
             sqlite3_bind_text(stmt, i, m_session.user.constData(), int(m_session.user.size()), SQLITE_TRANSIENT);
             continue;
         }
@@ -128,7 +129,8 @@ void Binder::bind(sqlite3_stmt* stmt) const {
                 break;
             }
         }
-        if (found) bindValue(stmt, i, *found);
+        if (!found) throw Error(QStringLiteral("ORA-01008: not all variables bound"), 1008);
+        bindValue(stmt, i, *found);
     }
 }
 

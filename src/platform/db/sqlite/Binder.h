@@ -6,7 +6,7 @@
 #pragma once
 
 #include "db/Driver.h"
-#include "db/oracle/Functions.h"
+#include "db/sqlite/Functions.h"
 
 #include <sqlite3.h>
 
@@ -14,12 +14,12 @@ namespace db::sqlite {
 
 class Binder {
 public:
-    Binder(const std::vector<BoundParam>& params, const oracle::SessionState& session);
+    Binder(const std::vector<BoundParam>& params, const sqlite::SessionState& session);
     void bind(sqlite3_stmt* stmt) const;
 
 private:
     std::vector<std::pair<QByteArray, const BoundParam*>> m_params;   // upper-case UTF-8 name
-    const oracle::SessionState& m_session;
+    const sqlite::SessionState& m_session;
 };
 
 } // namespace db::sqlite

@@ -2,8 +2,8 @@
 #include "db/sqlite/ResultReader.h"
 
 #include "db/DateTime.h"
-#include "db/oracle/DateFormat.h"
-#include "db/oracle/NumberText.h"
+#include "db/dialect/DateFormat.h"
+#include "db/dialect/NumberText.h"
 
 namespace db::sqlite {
 
@@ -29,7 +29,7 @@ FieldType storageType(int sqliteType) {
     }
 }
 
-QString resultName(const char* raw, const oracle::Translation& tr) {
+QString resultName(const char* raw, const sqlite::Translation& tr) {
     const QString name = QString::fromUtf8(raw);
     return tr.keptNames.contains(name) ? name : name.toUpper();
 }
@@ -48,7 +48,7 @@ QVariant blobValue(sqlite3_stmt* s, int c) {
 
 } // namespace
 
-ResultReader::ResultReader(sqlite3_stmt* stmt, const oracle::Translation& tr) : m_stmt(stmt) {
+ResultReader::ResultReader(sqlite3_stmt* stmt, const sqlite::Translation& tr) : m_stmt(stmt) {
     const int n = sqlite3_column_count(stmt);
     m_columns.resize(size_t(n));
     for (int c = 0; c < n; ++c) {
@@ -71,23 +71,23 @@ QVariant ResultReader::value(int c) {
         if (number) return sqlite3_column_double(m_stmt, c);
         double x;
         const int n = sqlite3_column_bytes(m_stmt, c);
-        if (oracle::parseNumber(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c)), n, x)) return x;
+        if (dialect::parseNumber(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c)), n, x)) return x;
         return storage == SQLITE_BLOB ? blobValue(m_stmt, c) : textValue(m_stmt, c);
     }
     case FieldType::DateTime: {
         if (number) return dateValue(sqlite3_column_double(m_stmt, c));
         double days;
         const QVariant text = textValue(m_stmt, c);
-        if (text.isValid() && oracle::parseDate(text.toString(), QString(), days)) return dateValue(days);
+        if (text.isValid() && dialect::parseDate(text.toString(), QString(), days)) return dateValue(days);
         return text;
     }
     case FieldType::Blob:
         return storage == SQLITE_BLOB || storage == SQLITE_TEXT ? blobValue(m_stmt, c)
-                                                               : QVariant(QByteArray(oracle::numberText(sqlite3_column_double(m_stmt, c)).c_str()));
+                                                               : QVariant(QByteArray(dialect::numberText(sqlite3_column_double(m_stmt, c)).c_str()));
     case FieldType::String:
     case FieldType::Unknown:
         if (storage == SQLITE_INTEGER) return QString::number(sqlite3_column_int64(m_stmt, c));
-        if (storage == SQLITE_FLOAT) return QString::fromStdString(oracle::numberText(sqlite3_column_double(m_stmt, c)));
+        if (storage == SQLITE_FLOAT) return QString::fromStdString(dialect::numberText(sqlite3_column_double(m_stmt, c)));
         return textValue(m_stmt, c);
     }
     return {};

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "db/Driver.h"
-#include "db/oracle/Translator.h"
+#include "db/sqlite/Translator.h"
 
 #include <QHash>
 #include <sqlite3.h>
@@ -14,7 +14,7 @@ namespace db::sqlite {
 
 class ResultReader {
 public:
-    ResultReader(sqlite3_stmt* stmt, const oracle::Translation& tr);
+    ResultReader(sqlite3_stmt* stmt, const sqlite::Translation& tr);
     const std::vector<ColumnInfo>& columns() const { return m_columns; }
     void readRow(std::vector<QVariant>& row);
     // Columns whose type no value settled are reported as String.

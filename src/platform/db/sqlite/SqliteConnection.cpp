@@ -13,7 +13,7 @@
 #include "db/sqlite/Tuning.h"
 
 #include "db/Secrets.h"
-#include "db/oracle/Functions.h"
+#include "db/sqlite/Functions.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,8 +28,8 @@ namespace {
 // Stamps the session's clock for one execution (SYSDATE is one value per statement).
 class ClockStamp {
 public:
-    explicit ClockStamp(oracle::SessionState& s) : m_s(s) {
-        m_s.sysdate = oracle::serverClockDays();
+    explicit ClockStamp(sqlite::SessionState& s) : m_s(s) {
+        m_s.sysdate = sqlite::serverClockDays();
         m_s.stamped = true;
     }
     ~ClockStamp() { m_s.stamped = false; }
@@ -37,7 +37,7 @@ public:
     ClockStamp& operator=(const ClockStamp&) = delete;
 
 private:
-    oracle::SessionState& m_s;
+    sqlite::SessionState& m_s;
 };
 
 QString quotedIdentifier(const QString& name) {
@@ -133,7 +133,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& folder) 
     configure(db);
     attachSchemas(db, c->m_folder);
     createDual(db);
-    oracle::registerDialectFunctions(db, &c->m_session);
+    sqlite::registerDialectFunctions(db, &c->m_session);
     c->m_extension = db::sqlite::extension();
     if (c->m_extension) c->m_extension->connectionOpened(db, c->m_folder, c->m_routines);
     return c;
@@ -150,18 +150,24 @@ void SqliteConnection::login(const QString& user, const QString& password) {
 }
 
 ResultSet SqliteConnection::execute(const QString& statement, const std::vector<BoundParam>& params) {
-    std::shared_ptr<const oracle::Translation> tr;
+    std::shared_ptr<const sqlite::Translation> tr;
     try {
         tr = m_translations.translate(statement);
     } catch (const Error& e) {
         throw Error(e.message(), e.nativeCode(), maskSecrets(statement));
     }
     ClockStamp stamp(m_session);
+    if (!tr->changesSchema) return run(*tr, statement, params);
+    // what the catalogue and the translations learnt of the schema may be stale after DDL
+    struct Forget {
+        SqliteConnection& c;
+        ~Forget() { c.m_catalog.forget(); c.m_translations.clear(); }
+    } forget{*this};
     return run(*tr, statement, params);
 }
 
-ResultSet SqliteConnection::run(const oracle::Translation& tr, const QString& statement, const std::vector<BoundParam>& params) {
-    using Kind = oracle::Translation::Kind;
+ResultSet SqliteConnection::run(const sqlite::Translation& tr, const QString& statement, const std::vector<BoundParam>& params) {
+    using Kind = sqlite::Translation::Kind;
     switch (tr.kind) {
     case Kind::Sql: return runSql(tr.sql, tr, params, statement);
     case Kind::Block: return runBlock(tr, params, statement);
@@ -174,7 +180,7 @@ ResultSet SqliteConnection::run(const oracle::Translation& tr, const QString& st
     return {};
 }
 
-ResultSet SqliteConnection::runSql(const QString& sql, const oracle::Translation& tr,
+ResultSet SqliteConnection::runSql(const QString& sql, const sqlite::Translation& tr,
                                    const std::vector<BoundParam>& params, const QString& statement) {
     int rc = SQLITE_OK;
     bool trailing = false;
@@ -186,7 +192,11 @@ ResultSet SqliteConnection::runSql(const QString& sql, const oracle::Translation
     } giveBack{m_statements, sql, stmt};
     if (trailing) throw Error(QStringLiteral("ORA-00933: SQL command not properly ended"), 933, maskSecrets(statement));
 
-    Binder(params, m_session).bind(stmt);
+    try {
+        Binder(params, m_session).bind(stmt);
+    } catch (const Error& e) {
+        throw Error(e.message(), e.nativeCode(), maskSecrets(statement));
+    }
     ResultSet result;
     ResultReader reader(stmt, tr);
     const bool hasColumns = !reader.columns().empty();
@@ -212,22 +222,22 @@ void SqliteConnection::endTransaction(const char* command, const QString& statem
     if (!sqlite3_get_autocommit(m_db)) exec(command, statement);   // nothing open: nothing to do, as in Oracle
 }
 
-ResultSet SqliteConnection::runBlock(const oracle::Translation& tr, const std::vector<BoundParam>& params,
+ResultSet SqliteConnection::runBlock(const sqlite::Translation& tr, const std::vector<BoundParam>& params,
                                      const QString& statement) {
     exec("SAVEPOINT ora_block", statement);
     bool commit = false;
     bool rollback = false;
     ResultSet total;
     try {
-        for (const oracle::Step& step : tr.steps) {
+        for (const sqlite::Step& step : tr.steps) {
             switch (step.kind) {
-            case oracle::StepKind::Sql: total.rowsAffected += runSql(step.sql, tr, params, statement).rowsAffected; break;
-            case oracle::StepKind::Commit: commit = true; break;
-            case oracle::StepKind::Rollback:
+            case sqlite::StepKind::Sql: total.rowsAffected += runSql(step.sql, tr, params, statement).rowsAffected; break;
+            case sqlite::StepKind::Commit: commit = true; break;
+            case sqlite::StepKind::Rollback:
                 exec("ROLLBACK TO ora_block", statement);
                 rollback = true;
                 break;
-            case oracle::StepKind::Nothing: break;
+            case sqlite::StepKind::Nothing: break;
             }
         }
     } catch (...) {
@@ -243,7 +253,7 @@ ResultSet SqliteConnection::runBlock(const oracle::Translation& tr, const std::v
 // The transaction starts deferred and its first statement writes: SQLite takes the write
 // lock and a fresh snapshot together, waiting for another session's write to end, so what
 // the transaction reads next is the latest committed state and stays so until it ends.
-void SqliteConnection::lockTable(const oracle::Translation& tr, const QString& statement) {
+void SqliteConnection::lockTable(const sqlite::Translation& tr, const QString& statement) {
     const bool begins = sqlite3_get_autocommit(m_db);
     if (begins) exec("BEGIN", statement);
     try {
@@ -254,7 +264,7 @@ void SqliteConnection::lockTable(const oracle::Translation& tr, const QString& s
     }
 }
 
-void SqliteConnection::setRole(const oracle::Translation& tr, const QString& statement) {
+void SqliteConnection::setRole(const sqlite::Translation& tr, const QString& statement) {
     const QString masked = maskSecrets(statement);
     if (!m_extension) throw Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(tr.role), 1919, masked);
     try {

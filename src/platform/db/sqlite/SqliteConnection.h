@@ -5,8 +5,9 @@
 #pragma once
 
 #include "db/Driver.h"
-#include "db/oracle/Functions.h"
-#include "db/oracle/Translator.h"
+#include "db/sqlite/Functions.h"
+#include "db/sqlite/SchemaCatalog.h"
+#include "db/sqlite/Translator.h"
 #include "db/sqlite/SqliteExtension.h"
 #include "db/sqlite/StatementCache.h"
 
@@ -33,22 +34,23 @@ private:
     SqliteConnection(sqlite3* db, const QString& folder);
     void setUser(const QString& user);
 
-    ResultSet run(const oracle::Translation& tr, const QString& statement, const std::vector<BoundParam>& params);
-    ResultSet runSql(const QString& sql, const oracle::Translation& tr, const std::vector<BoundParam>& params,
+    ResultSet run(const sqlite::Translation& tr, const QString& statement, const std::vector<BoundParam>& params);
+    ResultSet runSql(const QString& sql, const sqlite::Translation& tr, const std::vector<BoundParam>& params,
                      const QString& statement);
-    ResultSet runBlock(const oracle::Translation& tr, const std::vector<BoundParam>& params, const QString& statement);
-    void setRole(const oracle::Translation& tr, const QString& statement);
-    void lockTable(const oracle::Translation& tr, const QString& statement);
+    ResultSet runBlock(const sqlite::Translation& tr, const std::vector<BoundParam>& params, const QString& statement);
+    void setRole(const sqlite::Translation& tr, const QString& statement);
+    void lockTable(const sqlite::Translation& tr, const QString& statement);
     void endTransaction(const char* command, const QString& statement);
     void exec(const char* sql, const QString& statement);
 
     sqlite3* m_db;
     QString m_folder;
     QString m_user;
-    oracle::SessionState m_session;
+    sqlite::SessionState m_session;
     std::shared_ptr<SqliteExtension> m_extension;
-    oracle::RoutineSet m_routines;
-    oracle::TranslationCache m_translations{m_routines};
+    dialect::RoutineSet m_routines;
+    SchemaCatalog m_catalog{m_db};
+    TranslationCache m_translations{m_routines, m_catalog};
     StatementCache m_statements;
 };
 

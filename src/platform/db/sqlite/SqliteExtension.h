@@ -5,7 +5,7 @@
 #pragma once
 
 #include "db/Owner.h"
-#include "db/oracle/Routines.h"
+#include "db/dialect/Routines.h"
 
 #include <QString>
 #include <memory>
@@ -21,7 +21,7 @@ public:
     // A connection on `folder` was opened and its schema files attached. Register the
     // package routines on `db`, declare their names in `routines` (the connection's own
     // set) and set up per-session state.
-    virtual void connectionOpened(sqlite3* db, const QString& folder, oracle::RoutineSet& routines) = 0;
+    virtual void connectionOpened(sqlite3* db, const QString& folder, dialect::RoutineSet& routines) = 0;
 
     // The connection is about to close: release its per-session state.
     virtual void connectionClosing(sqlite3* db) { (void)db; }

@@ -1,0 +1,212 @@
+// Oracle date format models: see DateFormat.h.
+#include "db/dialect/DateFormat.h"
+
+#include "db/DateTime.h"
+
+#include <cmath>
+
+namespace db::dialect {
+
+namespace {
+
+const char* const monthNames[] = {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY",
+                                  "AUGUST", "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+const char* const dayNames[] = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"};
+
+// Elements longest first, so that "HH24" wins over "HH" and "MONTH" over "MON" and "MM".
+const char* const elements[] = {"SSSSS", "MONTH", "YYYY", "RRRR", "HH24", "HH12", "A.M.", "P.M.", "YYY", "MON",
+                                "DDD", "DAY", "YY", "RR", "MM", "DD", "DY", "HH", "MI", "SS", "AM", "PM", "Y",
+                                "D", "J", "Q"};
+
+QString matchElement(const QString& f, qsizetype i) {
+    for (const char* e : elements)
+        if (f.mid(i, qsizetype(strlen(e))).compare(QLatin1String(e), Qt::CaseInsensitive) == 0) return QString::fromLatin1(e);
+    return {};
+}
+
+QString pad(qint64 v, int width) { return QString::number(v).rightJustified(width, u'0'); }
+
+QString caseLike(const QString& word, const QString& element) {
+    // MON -> JAN, Mon -> Jan, mon -> jan
+    if (element.at(0).isLower()) return word.toLower();
+    if (element.size() > 1 && element.at(1).isLower()) return word.left(1) + word.mid(1).toLower();
+    return word;
+}
+
+bool formatElement(const QString& e, const QString& asWritten, const QDateTime& dt, QString& out) {
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    const QString up = e;
+    if (up == u"YYYY" || up == u"RRRR") out += pad(d.year(), 4);
+    else if (up == u"YYY") out += pad(d.year() % 1000, 3);
+    else if (up == u"YY" || up == u"RR") out += pad(d.year() % 100, 2);
+    else if (up == u"Y") out += QString::number(d.year() % 10);
+    else if (up == u"MM") out += pad(d.month(), 2);
+    else if (up == u"MONTH") out += caseLike(QString::fromLatin1(monthNames[d.month() - 1]).leftJustified(9), asWritten);
+    else if (up == u"MON") out += caseLike(QString::fromLatin1(monthNames[d.month() - 1]).left(3), asWritten);
+    else if (up == u"DD") out += pad(d.day(), 2);
+    else if (up == u"DDD") out += pad(d.dayOfYear(), 3);
+    else if (up == u"DAY") out += caseLike(QString::fromLatin1(dayNames[d.dayOfWeek() - 1]).leftJustified(9), asWritten);
+    else if (up == u"DY") out += caseLike(QString::fromLatin1(dayNames[d.dayOfWeek() - 1]).left(3), asWritten);
+    else if (up == u"D") out += QString::number(d.dayOfWeek() % 7 + 1);
+    else if (up == u"J") out += QString::number(d.toJulianDay());
+    else if (up == u"Q") out += QString::number((d.month() + 2) / 3);
+    else if (up == u"HH24") out += pad(t.hour(), 2);
+    else if (up == u"HH" || up == u"HH12") out += pad(t.hour() % 12 == 0 ? 12 : t.hour() % 12, 2);
+    else if (up == u"MI") out += pad(t.minute(), 2);
+    else if (up == u"SS") out += pad(t.second(), 2);
+    else if (up == u"SSSSS") out += pad(t.msecsSinceStartOfDay() / 1000, 5);
+    else if (up == u"AM" || up == u"PM") out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+    else if (up == u"A.M." || up == u"P.M.") out += t.hour() < 12 ? QStringLiteral("A.M.") : QStringLiteral("P.M.");
+    else return false;
+    return true;
+}
+
+bool isLiteral(QChar c) { return !c.isLetterOrNumber() && c != u'"'; }
+
+} // namespace
+
+bool isDateFormat(const QString& format) {
+    // number models always hold a 9 or a 0 digit position; date models never do
+    return !format.contains(u'9') && !format.contains(u'0');
+}
+
+bool formatDate(double days, const QString& format, QString& out) {
+    const QDateTime dt = DateTime{days}.toQDateTime();
+    out.clear();
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == u'"') {
+            const qsizetype end = format.indexOf(u'"', i + 1);
+            if (end < 0) return false;
+            out += format.mid(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        if (format.mid(i, 2).compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0) { i += 2; continue; }
+        if (isLiteral(c)) { out += c; ++i; continue; }
+        const QString e = matchElement(format, i);
+        if (e.isEmpty() || !formatElement(e, format.mid(i, e.size()), dt, out)) return false;
+        i += e.size();
+    }
+    return true;
+}
+
+namespace {
+
+struct DateParts {
+    int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    bool pm = false, hasMeridian = false, hasYear = false;
+};
+
+bool readNumber(const QString& text, qsizetype& at, int maxDigits, int& value) {
+    qsizetype n = 0;
+    value = 0;
+    while (at < text.size() && n < maxDigits && text.at(at).isDigit()) {
+        value = value * 10 + text.at(at).digitValue();
+        ++at;
+        ++n;
+    }
+    return n > 0;
+}
+
+bool readMonthName(const QString& text, qsizetype& at, int& month) {
+    for (int m = 0; m < 12; ++m) {
+        const QString full = QString::fromLatin1(monthNames[m]);
+        for (const QString& name : {full, full.left(3)}) {
+            if (text.mid(at, name.size()).compare(name, Qt::CaseInsensitive) == 0) {
+                month = m + 1;
+                at += name.size();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool parseElement(const QString& e, const QString& text, qsizetype& at, DateParts& p) {
+    int v = 0;
+    if (e == u"YYYY" || e == u"RRRR") { p.hasYear = true; return readNumber(text, at, 4, p.year); }
+    if (e == u"YY" || e == u"RR") {
+        if (!readNumber(text, at, 4, v)) return false;
+        p.hasYear = true;
+        p.year = v >= 100 ? v : (v < 50 ? 2000 + v : 1900 + v);
+        return true;
+    }
+    if (e == u"MM") return readNumber(text, at, 2, p.month);
+    if (e == u"MON" || e == u"MONTH") return readMonthName(text, at, p.month);
+    if (e == u"DD") return readNumber(text, at, 2, p.day);
+    if (e == u"HH24" || e == u"HH" || e == u"HH12") return readNumber(text, at, 2, p.hour);
+    if (e == u"MI") return readNumber(text, at, 2, p.minute);
+    if (e == u"SS") return readNumber(text, at, 2, p.second);
+    if (e == u"AM" || e == u"PM") {
+        const QString m = text.mid(at, 2).toUpper();
+        if (m != u"AM" && m != u"PM") return false;
+        p.hasMeridian = true;
+        p.pm = m == u"PM";
+        at += 2;
+        return true;
+    }
+    return false;
+}
+
+bool parseWithModel(const QString& text, const QString& format, DateParts& p) {
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (format.mid(i, 2).compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0) { i += 2; continue; }
+        if (isLiteral(c)) {
+            while (at < text.size() && !text.at(at).isLetterOrNumber()) ++at;   // separators match loosely
+            ++i;
+            continue;
+        }
+        const QString e = matchElement(format, i);
+        if (e.isEmpty()) return false;
+        while (at < text.size() && text.at(at).isSpace()) ++at;
+        if (at >= text.size()) break;          // a shorter text leaves the rest at its defaults
+        if (!parseElement(e.toUpper(), text, at, p)) return false;
+        i += e.size();
+    }
+    while (at < text.size() && text.at(at).isSpace()) ++at;
+    return at == text.size();
+}
+
+} // namespace
+
+bool parseDate(const QString& text, const QString& format, double& days) {
+    const QString t = text.trimmed();
+    DateParts p;
+    p.year = QDate::currentDate().year();
+    bool ok = false;
+    if (!format.isEmpty()) {
+        ok = parseWithModel(t, format, p);
+    } else {
+        for (const char* model : {"DD/MM/YYYY HH24:MI:SS", "YYYY-MM-DD HH24:MI:SS"}) {
+            p = DateParts{};
+            if ((ok = parseWithModel(t, QString::fromLatin1(model), p) && p.hasYear)) break;
+        }
+    }
+    if (!ok) return false;
+    if (p.hasMeridian) p.hour = p.hour % 12 + (p.pm ? 12 : 0);
+    const QDate d(p.year, p.month, p.day);
+    const QTime tm(p.hour, p.minute, p.second);
+    if (!d.isValid() || !tm.isValid()) return false;
+    days = DateTime::fromQDateTime(localDateTime(d, tm)).days;
+    return true;
+}
+
+bool truncateDate(double days, const QString& unit, double& out) {
+    const QString u = unit.trimmed().toUpper();
+    const double day = std::trunc(days);
+    const QDate d = DateTime{day}.toQDateTime().date();
+    auto fromDate = [](const QDate& date) { return double(epochDate().daysTo(date)); };
+    if (u == u"DD" || u == u"DDD" || u == u"J") out = day;
+    else if (u == u"MM" || u == u"MON" || u == u"MONTH") out = fromDate(QDate(d.year(), d.month(), 1));
+    else if (u == u"YYYY" || u == u"YEAR" || u == u"YY" || u == u"Y" || u == u"RRRR") out = fromDate(QDate(d.year(), 1, 1));
+    else if (u == u"HH" || u == u"HH24" || u == u"HH12") out = std::floor(days * 24.0 + 1e-9) / 24.0;
+    else if (u == u"MI") out = std::floor(days * 1440.0 + 1e-9) / 1440.0;
+    else return false;
+    return true;
+}
+
+} // namespace db::dialect

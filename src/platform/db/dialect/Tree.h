@@ -1,0 +1,112 @@
+// The typed tree of one statement of the Oracle dialect, as the parser builds it and the
+// back ends read it. Nodes live in one array and name their children by index, so a
+// statement's tree costs memory in proportion to its tokens. Chains of operators of one
+// precedence level (a + b - c || d, a AND b AND c) are one node with many operands, so a
+// long chain adds width, not depth.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace db::dialect {
+
+// Oracle's types of an expression. Null is the type of the NULL literal (and of ''),
+// which takes the type its context gives; Unknown is what the front end cannot tell
+// (a bind, a routine, a column it cannot resolve).
+enum class Type : std::uint8_t { Unknown, Null, Number, Text, Date };
+
+enum class Kind : std::uint8_t {
+    // expressions
+    Number,      // text: as written
+    String,      // text: the content ('' is a Null node)
+    Null,
+    Bind,        // text: the name upper case
+    Name,        // parts: the dotted name's parts as Oracle names them; quoted: which were quoted
+    Star,        // parts: the qualifier (t.*), empty for *
+    Clock,       // text: SYSDATE or USER
+    Routine,     // text: the routine's dotted name; kids: arguments
+    Signed,      // text: the prefix signs as written ("-", "--", "+-"); kids: operand
+    Chain,       // kids: operands; ops: the operator before each operand after the first
+    Compare,     // text: = <> < > <= >= ; kids: left, right
+    IsNull,      // negated: IS NOT NULL; kids: operand
+    Like,        // kids: operand, pattern [, escape]
+    Between,     // kids: operand, low, high
+    In,          // kids: operand, then the list's items or one Subquery
+    Exists,      // kids: Subquery
+    Not,         // text: the NOTs as a count; kids: operand
+    And,         // kids: operands
+    Or,          // kids: operands
+    Call,        // text: the function's name upper case; kids: arguments, then an Over
+                 // node when windowed; distinct: DISTINCT argument; star: f(*)
+    Over,        // kids: PARTITION BY expressions (count in `count`), then Order nodes;
+                 // text: a frame clause as written, if any
+    Case,        // simple: CASE operand WHEN ...; kids: [operand], when, then, ..., [else];
+                 // hasElse: the last kid is the ELSE
+    Cast,        // text: the target type as written; kids: operand
+    Subquery,    // kids: a Query
+    // queries
+    Query,       // kids: With (or -1), the body (Select or Compound), OrderBy (or -1),
+                 // the FETCH FIRST row count (or -1), the OFFSET (or -1);
+                 // text: a FOR UPDATE clause as written, if any
+    With,        // kids: Cte nodes
+    Cte,         // text: the name; parts: its column names; kids: Query
+    Compound,    // kids: terms (Select or Subquery); ops: UNION, UNION ALL, INTERSECT, MINUS
+    Select,      // distinct; kids: Items, From (or -1), Where (or -1), GroupBy (or -1), Having (or -1)
+    Items,       // kids: Item or Star nodes
+    Item,        // text: the alias as Oracle names it, empty when none; quoted: alias quoted;
+                 // kids: expression; first/last: its tokens (its heading when unaliased)
+    From,        // kids: sources (Table, Derived, Join)
+    Table,       // parts: the dotted name; text: the alias (Oracle's name), empty when none
+    Derived,     // text: the alias; kids: Subquery
+    Join,        // text: the join's keywords as SQL (LEFT JOIN, ...); kids: left, right,
+                 // then an ON condition or a Using node
+    Using,       // parts: the columns
+    Where, GroupBy, Having,   // kids: the condition, or the grouping expressions
+    OrderBy,     // kids: Order nodes
+    Order,       // text: ASC/DESC and NULLS FIRST/LAST as written (upper case); kids: expression
+    // statements
+    Insert,      // kids: Table, Columns (or -1), then Values rows or a Query
+    Columns,     // parts: column names
+    Values,      // kids: expressions
+    Update,      // kids: Table, Set nodes..., Where (or -1) last
+    Set,         // parts: the column; kids: value
+    Delete,      // kids: Table, Where (or -1)
+    Raw,         // statements passed through token by token (DDL): first/last tokens
+};
+
+struct Node {
+    Kind kind = Kind::Null;
+    Type type = Type::Unknown;
+    bool negated = false;       // NOT LIKE, NOT IN, NOT BETWEEN, IS NOT NULL
+    bool distinct = false;
+    bool star = false;
+    bool simple = false;
+    bool hasElse = false;
+    int count = 0;
+    int first = 0;              // the node's first and last token
+    int last = 0;
+    QString text;
+    QStringList parts;
+    std::vector<bool> quoted;   // per part (Name, Table) or the alias (Item: one flag)
+    QStringList ops;
+    std::vector<int> kids;      // child node indexes; -1 for an absent optional clause
+};
+
+struct Tree {
+    std::vector<Node> nodes;
+    int root = -1;
+
+    const Node& at(int i) const { return nodes[size_t(i)]; }
+    Node& at(int i) { return nodes[size_t(i)]; }
+    int add(Kind kind, int firstToken) {
+        Node n;
+        n.kind = kind;
+        n.first = n.last = firstToken;
+        nodes.push_back(std::move(n));
+        return int(nodes.size()) - 1;
+    }
+};
+
+} // namespace db::dialect

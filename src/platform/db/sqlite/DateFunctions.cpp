@@ -1,0 +1,95 @@
+// Conversion and date functions of the dialect, and the session's clock and user:
+// see Functions.h for the common contract.
+#include "db/dialect/DateFormat.h"
+#include "db/sqlite/FunctionList.h"
+#include "db/sqlite/FunctionSupport.h"
+#include "db/sqlite/Functions.h"
+
+#include "db/DateTime.h"
+#include "db/sqlite/SqliteExtension.h"
+
+#include <cmath>
+
+namespace db::sqlite {
+
+using namespace db::dialect;
+
+double serverClockDays() {
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    return DateTime::fromQDateTime(now).days + db::sqlite::clockOffsetDays();
+}
+
+namespace fn {
+
+namespace {
+
+bool toQDate(sqlite3_context* ctx, sqlite3_value* v, double& days, QDate& date) {
+    if (number(ctx, v, days) != Arg::Ok) return false;
+    date = DateTime{std::trunc(days)}.toQDateTime().date();
+    return true;
+}
+
+} // namespace
+
+// TO_CHAR(x [, format]): a date model formats the value as a date, a number model as a
+// number ('09': 1 -> " 01", 123 -> "###"); without a model, numbers as Oracle writes them.
+void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    if (argc == 1) return sqlite3_value_type(argv[0]) == SQLITE_TEXT ? sqlite3_result_value(ctx, argv[0]) : resultText(ctx, text(argv[0]));
+    const QString format = qtext(argv[1]);
+    double x;
+    if (number(ctx, argv[0], x) != Arg::Ok) return;
+    if (isDateFormat(format)) {
+        QString out;
+        if (!formatDate(x, format, out)) return sqlite3_result_error(ctx, "ORA-01821: date format not recognized", -1);
+        return resultText(ctx, out);
+    }
+    std::string out;
+    if (!formatNumber(x, format.toStdString(), out)) return sqlite3_result_error(ctx, "ORA-01481: invalid number format model", -1);
+    resultText(ctx, out);
+}
+
+// TO_DATE(text [, format]) -> day count.
+void toDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    if (isNumeric(argv[0])) return sqlite3_result_value(ctx, argv[0]);
+    double days;
+    if (!parseDate(qtext(argv[0]), argc > 1 ? qtext(argv[1]) : QString(), days))
+        return sqlite3_result_error(ctx, "ORA-01861: literal does not match format string", -1);
+    resultNumber(ctx, days);
+}
+
+void addMonths(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (anyNull(2, argv)) return sqlite3_result_null(ctx);
+    double days, months;
+    QDate d;
+    if (!toQDate(ctx, argv[0], days, d) || number(ctx, argv[1], months) != Arg::Ok) return;
+    const bool lastDay = d.day() == d.daysInMonth();
+    QDate m = d.addMonths(int(std::trunc(months)));
+    if (lastDay) m = QDate(m.year(), m.month(), m.daysInMonth());
+    resultNumber(ctx, double(epochDate().daysTo(m)) + (days - std::trunc(days)));
+}
+
+void lastDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (anyNull(1, argv)) return sqlite3_result_null(ctx);
+    double days;
+    QDate d;
+    if (!toQDate(ctx, argv[0], days, d)) return;
+    const QDate last(d.year(), d.month(), d.daysInMonth());
+    resultNumber(ctx, double(epochDate().daysTo(last)) + (days - std::trunc(days)));
+}
+
+void sysdate(sqlite3_context* ctx, int, sqlite3_value**) {
+    const auto* s = static_cast<const SessionState*>(sqlite3_user_data(ctx));
+    sqlite3_result_double(ctx, s->stamped ? s->sysdate : serverClockDays());
+}
+
+void user(sqlite3_context* ctx, int, sqlite3_value**) {
+    const auto* s = static_cast<const SessionState*>(sqlite3_user_data(ctx));
+    sqlite3_result_text(ctx, s->user.constData(), int(s->user.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace fn
+
+} // namespace db::sqlite

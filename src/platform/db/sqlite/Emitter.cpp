@@ -1,0 +1,468 @@
+// SQLite text from the dialect's tree: see Emitter.h.
+#include "db/sqlite/Emitter.h"
+
+#include "db/dialect/Parser.h"
+#include "db/dialect/Routines.h"
+#include "db/sqlite/Translator.h"
+
+#include <functional>
+
+namespace db::sqlite {
+
+using dialect::Kind;
+using dialect::Node;
+using dialect::Token;
+using dialect::TokenKind;
+using dialect::Tree;
+using dialect::Type;
+
+namespace {
+
+QString quoted(const QString& name) {
+    QString s = name;
+    return u'"' + s.replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+QString nameText(const QStringList& parts, const std::vector<bool>& quotedParts) {
+    QString out;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i) out += u'.';
+        const bool q = size_t(i) < quotedParts.size() && quotedParts[size_t(i)];
+        out += q ? quoted(parts[i]) : parts[i];
+    }
+    return out;
+}
+
+bool isCondition(Kind k) {
+    switch (k) {
+    case Kind::Compare: case Kind::IsNull: case Kind::Like: case Kind::Between: case Kind::In:
+    case Kind::Exists: case Kind::Not: case Kind::And: case Kind::Or:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isArithmetic(const QString& op) { return op != QLatin1String("||"); }
+
+class Emitter {
+public:
+    explicit Emitter(const Tree& tree) : m_tree(tree) {}
+
+    QString statement() {
+        write(m_tree.root);
+        return std::move(m_out);
+    }
+
+private:
+    const Node& at(int i) const { return m_tree.at(i); }
+
+    void write(int n) {
+        const Node& node = at(n);
+        switch (node.kind) {
+        case Kind::Number: m_out += node.text; return;
+        case Kind::String: {
+            QString s = node.text;
+            m_out += u'\'' + s.replace(u'\'', QLatin1String("''")) + u'\'';
+            return;
+        }
+        case Kind::Null: m_out += QLatin1String("NULL"); return;
+        case Kind::Bind: m_out += u':' + node.text; return;
+        case Kind::Name: m_out += nameText(node.parts, node.quoted); return;
+        case Kind::Star: m_out += node.parts.isEmpty() ? QStringLiteral("*") : nameText(node.parts, node.quoted) + QLatin1String(".*"); return;
+        case Kind::Clock:
+            m_out += u':' + QString::fromLatin1(node.text == QLatin1String("USER") ? userBind : sysdateBind);
+            return;
+        case Kind::Routine:
+            m_out += dialect::routineFunctionName(node.text) + u'(';
+            list(node.kids, 0, node.kids.size());
+            m_out += u')';
+            return;
+        case Kind::Signed:
+            for (QChar sign : node.text) m_out += sign + QStringLiteral(" ");
+            m_out.chop(1);
+            operand(node.kids[0], Type::Number, true);
+            return;
+        case Kind::Chain: return chain(n);
+        case Kind::Compare:
+            operand(node.kids[0]);
+            m_out += u' ' + node.text + u' ';
+            operand(node.kids[1]);
+            return;
+        case Kind::IsNull:
+            operand(node.kids[0]);
+            m_out += node.negated ? QLatin1String(" IS NOT NULL") : QLatin1String(" IS NULL");
+            return;
+        case Kind::Like:
+            operand(node.kids[0]);
+            m_out += node.negated ? QLatin1String(" NOT LIKE ") : QLatin1String(" LIKE ");
+            operand(node.kids[1]);
+            if (node.kids.size() > 2) {
+                m_out += QLatin1String(" ESCAPE ");
+                operand(node.kids[2]);
+            }
+            return;
+        case Kind::Between:
+            operand(node.kids[0]);
+            m_out += node.negated ? QLatin1String(" NOT BETWEEN ") : QLatin1String(" BETWEEN ");
+            operand(node.kids[1]);
+            m_out += QLatin1String(" AND ");
+            operand(node.kids[2]);
+            return;
+        case Kind::In:
+            operand(node.kids[0]);
+            m_out += node.negated ? QLatin1String(" NOT IN ") : QLatin1String(" IN ");
+            if (at(node.kids[1]).kind == Kind::Subquery) return write(node.kids[1]);
+            m_out += u'(';
+            list(node.kids, 1, node.kids.size());
+            m_out += u')';
+            return;
+        case Kind::Exists:
+            m_out += QLatin1String("EXISTS ");
+            write(node.kids[0]);
+            return;
+        case Kind::Not:
+            for (int i = 0; i < node.count; ++i) m_out += QLatin1String("NOT ");
+            operand(node.kids[0]);
+            return;
+        case Kind::And:
+        case Kind::Or: {
+            const QLatin1String op = node.kind == Kind::And ? QLatin1String(" AND ") : QLatin1String(" OR ");
+            for (size_t i = 0; i < node.kids.size(); ++i) {
+                if (i) m_out += op;
+                const Kind k = at(node.kids[i]).kind;
+                const bool wrap = node.kind == Kind::And && k == Kind::Or;
+                if (wrap) m_out += u'(';
+                write(node.kids[i]);
+                if (wrap) m_out += u')';
+            }
+            return;
+        }
+        case Kind::Call: return call(node);
+        case Kind::Over: return over(node);
+        case Kind::Case: return caseExpression(node);
+        case Kind::Cast:
+            m_out += QLatin1String("CAST(");
+            write(node.kids[0]);
+            m_out += QLatin1String(" AS ") + node.text + u')';
+            return;
+        case Kind::Subquery:
+            m_out += u'(';
+            write(node.kids[0]);
+            m_out += u')';
+            return;
+        case Kind::Query: return query(node);
+        case Kind::Compound: return compound(node);
+        case Kind::Select: return select(node);
+        case Kind::Items: return list(node.kids, 0, node.kids.size());
+        case Kind::Item: return item(node);
+        case Kind::From: return list(node.kids, 0, node.kids.size());
+        case Kind::Table:
+            m_out += nameText(node.parts, node.quoted);
+            if (!node.text.isEmpty()) m_out += u' ' + alias(node.text);
+            return;
+        case Kind::Derived:
+            write(node.kids[0]);
+            if (!node.text.isEmpty()) m_out += u' ' + alias(node.text);
+            return;
+        case Kind::Join: return join(node);
+        case Kind::Where: m_out += QLatin1String(" WHERE "); return write(node.kids[0]);
+        case Kind::Having: m_out += QLatin1String(" HAVING "); return write(node.kids[0]);
+        case Kind::GroupBy:
+            m_out += QLatin1String(" GROUP BY ");
+            return list(node.kids, 0, node.kids.size());
+        case Kind::OrderBy:
+            m_out += QLatin1String(" ORDER BY ");
+            return list(node.kids, 0, node.kids.size());
+        case Kind::Order:
+            write(node.kids[0]);
+            if (!node.text.isEmpty()) m_out += u' ' + node.text;
+            return;
+        case Kind::Insert: return insert(node);
+        case Kind::Update: return update(node);
+        case Kind::Delete:
+            m_out += QLatin1String("DELETE FROM ");
+            write(node.kids[0]);
+            if (node.kids[1] >= 0) write(node.kids[1]);
+            return;
+        default:
+            return;
+        }
+    }
+
+    // Aliases keep their case only when quoted; the tree holds them as Oracle names them.
+    static QString alias(const QString& name) {
+        return name == name.toUpper() && !name.isEmpty() && name[0].isLetter() ? name : quoted(name);
+    }
+
+    void list(const std::vector<int>& kids, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            if (at(kids[i]).kind == Kind::Over) continue;
+            if (i > from) m_out += QLatin1String(", ");
+            write(kids[i]);
+        }
+    }
+
+    // An operand inside an operator: brackets where the tree's grouping needs them, and
+    // a text made a number where Oracle's arithmetic converts it.
+    void operand(int n, Type context = Type::Unknown, bool tight = false) {
+        const Node& node = at(n);
+        const bool toNumber = context == Type::Number && node.type == Type::Text;
+        const bool wrap = isCondition(node.kind) || (tight && (node.kind == Kind::Chain || node.kind == Kind::Signed));
+        if (toNumber) m_out += QLatin1String("TO_NUMBER(");
+        else if (wrap) m_out += u'(';
+        write(n);
+        if (toNumber || wrap) m_out += u')';
+    }
+
+    // One precedence level of operators, left to right. Runs of || become one ORA_CONCAT
+    // call; the brackets that a run after arithmetic (or arithmetic after a run) needs are
+    // opened at the front, so the text grows linearly with the chain.
+    void chain(int n) {
+        const Node& node = at(n);
+        const bool multiplicative = node.ops.first() == QLatin1String("*") || node.ops.first() == QLatin1String("/");
+        std::vector<QString> opens;
+        QString body;
+        std::swap(body, m_out);
+        bool inConcat = false;
+        Type acc = at(node.kids[0]).type;
+        const bool firstArithmetic = isArithmetic(node.ops.first());
+        operand(node.kids[0], firstArithmetic ? Type::Number : Type::Unknown, multiplicative || !firstArithmetic);
+        for (size_t i = 1; i < node.kids.size(); ++i) {
+            const QString& op = node.ops[qsizetype(i - 1)];
+            const Type right = at(node.kids[i]).type;
+            if (!isArithmetic(op)) {
+                if (!inConcat) opens.push_back(QStringLiteral("ORA_CONCAT("));
+                inConcat = true;
+                m_out += QLatin1String(", ");
+                operand(node.kids[i], Type::Unknown, true);
+                acc = Type::Text;
+                continue;
+            }
+            if (inConcat) {
+                m_out += u')';
+                inConcat = false;
+                opens.push_back(QStringLiteral("TO_NUMBER("));
+                m_out += u')';
+            }
+            m_out += op == QLatin1String("/") ? QStringLiteral(" * 1.0 / ") : u' ' + op + u' ';
+            operand(node.kids[i], Type::Number, multiplicative || op == QLatin1String("-"));
+            acc = right == Type::Unknown ? Type::Unknown : acc;
+        }
+        if (inConcat) m_out += u')';
+        std::swap(body, m_out);
+        for (auto it = opens.rbegin(); it != opens.rend(); ++it) m_out += *it;
+        m_out += body;
+    }
+
+    void call(const Node& node) {
+        m_out += node.text == QLatin1String("NVL") ? QStringLiteral("IFNULL") : node.text;
+        m_out += u'(';
+        if (node.star) m_out += u'*';
+        if (node.distinct) m_out += QLatin1String("DISTINCT ");
+        list(node.kids, 0, node.kids.size());
+        m_out += u')';
+        if (!node.kids.empty() && at(node.kids.back()).kind == Kind::Over) over(at(node.kids.back()));
+    }
+
+    void over(const Node& node) {
+        m_out += QLatin1String(" OVER (");
+        const size_t partitions = size_t(node.count);
+        if (partitions) {
+            m_out += QLatin1String("PARTITION BY ");
+            list(node.kids, 0, partitions);
+        }
+        if (node.kids.size() > partitions) {
+            m_out += partitions ? QLatin1String(" ORDER BY ") : QLatin1String("ORDER BY ");
+            list(node.kids, partitions, node.kids.size());
+        }
+        if (!node.text.isEmpty()) m_out += u' ' + node.text;
+        m_out += u')';
+    }
+
+    void caseExpression(const Node& node) {
+        m_out += QLatin1String("CASE");
+        size_t i = 0;
+        if (node.simple) {
+            m_out += u' ';
+            write(node.kids[i++]);
+        }
+        const size_t pairsEnd = node.hasElse ? node.kids.size() - 1 : node.kids.size();
+        for (; i + 1 < pairsEnd + 1 && i < pairsEnd; i += 2) {
+            m_out += QLatin1String(" WHEN ");
+            write(node.kids[i]);
+            m_out += QLatin1String(" THEN ");
+            write(node.kids[i + 1]);
+        }
+        if (node.hasElse) {
+            m_out += QLatin1String(" ELSE ");
+            write(node.kids.back());
+        }
+        m_out += QLatin1String(" END");
+    }
+
+    void query(const Node& node) {
+        if (node.kids[0] >= 0) {
+            m_out += QLatin1String("WITH ");
+            const std::vector<int>& ctes = at(node.kids[0]).kids;
+            for (size_t i = 0; i < ctes.size(); ++i) {
+                const Node& c = at(ctes[i]);
+                if (i) m_out += QLatin1String(", ");
+                m_out += c.text;
+                if (!c.parts.isEmpty()) m_out += u'(' + c.parts.join(QLatin1String(", ")) + u')';
+                m_out += QLatin1String(" AS (");
+                write(c.kids[0]);
+                m_out += QLatin1String(") ");
+            }
+        }
+        term(node.kids[1]);
+        if (node.kids[2] >= 0) write(node.kids[2]);
+        if (node.kids[3] >= 0 || node.kids[4] >= 0) {
+            m_out += QLatin1String(" LIMIT ");
+            if (node.kids[3] >= 0) write(node.kids[3]);
+            else m_out += QLatin1String("-1");
+            if (node.kids[4] >= 0) {
+                m_out += QLatin1String(" OFFSET ");
+                write(node.kids[4]);
+            }
+        }
+    }
+
+    // A member of a set operation in brackets: SQLite takes it as a derived table.
+    void term(int n) {
+        if (at(n).kind != Kind::Subquery) return write(n);
+        m_out += QLatin1String("SELECT * FROM ");
+        write(n);
+    }
+
+    void compound(const Node& node) {
+        for (size_t i = 0; i < node.kids.size(); ++i) {
+            if (i) {
+                const QString& op = node.ops[qsizetype(i - 1)];
+                m_out += u' ' + (op == QLatin1String("MINUS") ? QStringLiteral("EXCEPT") : op) + u' ';
+            }
+            term(node.kids[i]);
+        }
+    }
+
+    void select(const Node& node) {
+        m_out += node.distinct ? QLatin1String("SELECT DISTINCT ") : QLatin1String("SELECT ");
+        write(node.kids[0]);
+        if (node.kids[1] >= 0) {
+            m_out += QLatin1String(" FROM ");
+            write(node.kids[1]);
+        }
+        for (size_t i = 2; i < node.kids.size(); ++i)
+            if (node.kids[i] >= 0) write(node.kids[i]);
+    }
+
+    void item(const Node& node) {
+        const int e = node.kids[0];
+        write(e);
+        if (!node.text.isEmpty()) {
+            const bool q = !node.quoted.empty() && node.quoted[0];
+            m_out += u' ' + (q ? quoted(node.text) : node.text);
+        } else if (at(e).kind != Kind::Name) {
+            m_out += QLatin1String(" AS ") + quoted(headingOf(node));
+        }
+    }
+
+    QString headingOf(const Node& item) const { return m_headings ? (*m_headings)(item) : QString(); }
+
+    void join(const Node& node) {
+        write(node.kids[0]);
+        m_out += u' ' + node.text + u' ';
+        write(node.kids[1]);
+        if (node.kids.size() < 3) return;
+        const Node& how = at(node.kids[2]);
+        if (how.kind == Kind::Using) {
+            m_out += QLatin1String(" USING (") + how.parts.join(QLatin1String(", ")) + u')';
+            return;
+        }
+        m_out += QLatin1String(" ON ");
+        write(node.kids[2]);
+    }
+
+    void insert(const Node& node) {
+        m_out += QLatin1String("INSERT INTO ");
+        const Node& table = at(node.kids[0]);
+        m_out += nameText(table.parts, table.quoted);
+        if (!table.text.isEmpty()) m_out += QLatin1String(" AS ") + alias(table.text);
+        if (node.kids[1] >= 0) m_out += QLatin1String(" (") + at(node.kids[1]).parts.join(QLatin1String(", ")) + u')';
+        for (size_t i = 2; i < node.kids.size(); ++i) {
+            if (at(node.kids[i]).kind == Kind::Query) {
+                m_out += u' ';
+                write(node.kids[i]);
+                continue;
+            }
+            m_out += i == 2 ? QLatin1String(" VALUES (") : QLatin1String(", (");
+            list(at(node.kids[i]).kids, 0, at(node.kids[i]).kids.size());
+            m_out += u')';
+        }
+    }
+
+    void update(const Node& node) {
+        m_out += QLatin1String("UPDATE ");
+        const Node& table = at(node.kids[0]);
+        m_out += nameText(table.parts, table.quoted);
+        if (!table.text.isEmpty()) m_out += QLatin1String(" AS ") + alias(table.text);
+        m_out += QLatin1String(" SET ");
+        for (size_t i = 1; i + 1 < node.kids.size(); ++i) {
+            const Node& set = at(node.kids[i]);
+            if (i > 1) m_out += QLatin1String(", ");
+            m_out += nameText(set.parts, set.quoted) + QLatin1String(" = ");
+            write(set.kids[0]);
+        }
+        if (node.kids.back() >= 0) write(node.kids.back());
+    }
+
+public:
+    const std::function<QString(const Node&)>* m_headings = nullptr;
+
+private:
+    const Tree& m_tree;
+    QString m_out;
+};
+
+QString rawWord(const std::vector<Token>& t, size_t i) {
+    const Token& k = t[i];
+    const bool call = i + 1 < t.size() && t[i + 1].isOp("(");
+    const bool qualified = (i > 0 && t[i - 1].isOp(".")) || (i + 1 < t.size() && t[i + 1].isOp("."));
+    if (!call && !qualified) {
+        const bool defaultValue = i > 0 && t[i - 1].isWord("DEFAULT");
+        const QString clock = k.isWord("USER") ? QStringLiteral("ORA_USER()")
+                            : (k.isWord("SYSDATE") || k.isWord("SYSTIMESTAMP") || k.isWord("CURRENT_DATE")) ? QStringLiteral("ORA_SYSDATE()")
+                                                                                                            : QString();
+        if (!clock.isEmpty()) return defaultValue ? u'(' + clock + u')' : clock;
+    }
+    if (call && k.isWord("NVL")) return QStringLiteral("IFNULL");
+    if (k.isWord("MINUS")) return QStringLiteral("EXCEPT");
+    return k.text.toUpper();
+}
+
+} // namespace
+
+QString emitStatement(const dialect::Statement& statement) {
+    Emitter e(statement.tree);
+    const std::function<QString(const Node&)> headings = [&](const Node& item) {
+        return dialect::headingText(statement.tokens, item.first, item.last);
+    };
+    e.m_headings = &headings;
+    return e.statement();
+}
+
+QString emitRaw(const std::vector<Token>& t) {
+    QString out;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const Token& k = t[i];
+        if (k.spaceBefore && !out.isEmpty() && !out.endsWith(u'(') && !k.isOp(")")) out += u' ';
+        if (k.kind == TokenKind::Word) out += rawWord(t, i);
+        else if (k.kind == TokenKind::String && k.text.isEmpty()) out += QLatin1String("NULL");
+        else if (k.isOp("^=")) out += QLatin1String("<>");
+        else if (k.kind == TokenKind::Bind) out += u':' + k.text.toUpper();
+        else out += dialect::tokenSql(k);
+    }
+    return out;
+}
+
+} // namespace db::sqlite

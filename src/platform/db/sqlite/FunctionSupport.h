@@ -1,0 +1,75 @@
+// Small helpers shared by the dialect's SQL functions: reading arguments as numbers or
+// Oracle text without going through QString on the number paths, and setting results.
+#pragma once
+
+#include "db/dialect/DateFormat.h"
+#include "db/dialect/NumberText.h"
+
+#include <QString>
+#include <sqlite3.h>
+#include <string>
+
+namespace db::sqlite::fn {
+
+// The dialect's number and date format models, which these functions apply.
+using namespace db::dialect;
+
+enum class Arg { Null, Ok, Error };
+
+inline void invalidNumber(sqlite3_context* ctx) { sqlite3_result_error(ctx, "ORA-01722: invalid number", -1); }
+
+// The argument as a number; an error result is already set when it returns Error.
+inline Arg number(sqlite3_context* ctx, sqlite3_value* v, double& out) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return Arg::Null;
+    case SQLITE_INTEGER: out = double(sqlite3_value_int64(v)); return Arg::Ok;
+    case SQLITE_FLOAT: out = sqlite3_value_double(v); return Arg::Ok;
+    default: {
+        const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        if (parseNumber(s, sqlite3_value_bytes(v), out)) return Arg::Ok;
+        invalidNumber(ctx);
+        return Arg::Error;
+    }
+    }
+}
+
+inline bool isNumeric(sqlite3_value* v) {
+    const int t = sqlite3_value_type(v);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+
+inline void resultNumber(sqlite3_context* ctx, double x) {
+    if (x > -9e15 && x < 9e15 && x == double(sqlite3_int64(x))) sqlite3_result_int64(ctx, sqlite3_int64(x));
+    else sqlite3_result_double(ctx, x);
+}
+
+// The argument as Oracle text (numbers written as Oracle does); empty for NULL.
+inline std::string text(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return numberText(sqlite3_value_double(v));
+    default: return std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)), size_t(sqlite3_value_bytes(v)));
+    }
+}
+
+inline QString qtext(sqlite3_value* v) {
+    if (sqlite3_value_type(v) == SQLITE_TEXT)
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    return QString::fromStdString(text(v));
+}
+
+inline void resultText(sqlite3_context* ctx, const std::string& s) {
+    if (s.empty()) sqlite3_result_null(ctx);
+    else sqlite3_result_text(ctx, s.data(), int(s.size()), SQLITE_TRANSIENT);
+}
+
+inline void resultText(sqlite3_context* ctx, const QString& s) { resultText(ctx, s.toStdString()); }
+
+inline bool anyNull(int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
+    return false;
+}
+
+} // namespace db::sqlite::fn

@@ -1,0 +1,163 @@
+// Numeric functions of the dialect and DECODE: see Functions.h for the common contract.
+#include "db/dialect/DateFormat.h"
+#include "db/sqlite/FunctionList.h"
+#include "db/sqlite/FunctionSupport.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace db::sqlite::fn {
+
+namespace {
+
+// One side of a DECODE comparison, read once.
+struct Operand {
+    bool null = true;
+    double number = 0;
+    std::string ownText;
+    const char* text = nullptr;
+    int bytes = 0;
+};
+
+bool readOperand(sqlite3_context* ctx, sqlite3_value* v, bool numeric, Operand& o) {
+    o.null = sqlite3_value_type(v) == SQLITE_NULL;
+    if (o.null) return true;
+    if (numeric) return number(ctx, v, o.number) == Arg::Ok;
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        o.text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        o.bytes = sqlite3_value_bytes(v);
+    } else {
+        o.ownText = fn::text(v);
+        o.text = o.ownText.data();
+        o.bytes = int(o.ownText.size());
+    }
+    return true;
+}
+
+bool sameOperand(const Operand& a, const Operand& b, bool numeric) {
+    if (a.null || b.null) return a.null && b.null;
+    if (numeric) return a.number == b.number;
+    return a.bytes == b.bytes && std::memcmp(a.text, b.text, size_t(a.bytes)) == 0;
+}
+
+// The chosen result takes the type of the first result when that one is text.
+void decodeResult(sqlite3_context* ctx, sqlite3_value* first, sqlite3_value* chosen) {
+    if (sqlite3_value_type(first) == SQLITE_TEXT && isNumeric(chosen)) resultText(ctx, text(chosen));
+    else sqlite3_result_value(ctx, chosen);
+}
+
+void extreme(sqlite3_context* ctx, int argc, sqlite3_value** argv, int sign) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    const bool numeric = isNumeric(argv[0]);
+    int best = 0;
+    Operand bestOp;
+    if (!readOperand(ctx, argv[0], numeric, bestOp)) return;
+    for (int i = 1; i < argc; ++i) {
+        Operand o;
+        if (!readOperand(ctx, argv[i], numeric, o)) return;
+        int cmp;
+        if (numeric) cmp = o.number < bestOp.number ? -1 : (o.number > bestOp.number ? 1 : 0);
+        else {
+            const int c = std::memcmp(o.text, bestOp.text, size_t(std::min(o.bytes, bestOp.bytes)));
+            cmp = c != 0 ? c : o.bytes - bestOp.bytes;
+        }
+        if (cmp * sign > 0) {
+            best = i;
+            bestOp = o;
+            if (!o.ownText.empty()) bestOp.text = bestOp.ownText.data();
+        }
+    }
+    sqlite3_result_value(ctx, argv[best]);
+}
+
+void unary(sqlite3_context* ctx, sqlite3_value* v, double (*f)(double)) {
+    double x;
+    if (number(ctx, v, x) == Arg::Ok) resultNumber(ctx, f(x));
+    else if (sqlite3_value_type(v) == SQLITE_NULL) sqlite3_result_null(ctx);
+}
+
+} // namespace
+
+// DECODE(expr, s1, r1, ..., [default]): NULL matches NULL; s1's type rules the comparison.
+void decode(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 3) return sqlite3_result_error(ctx, "ORA-00938: not enough arguments for function", -1);
+    const int firstType = sqlite3_value_type(argv[1]);
+    const bool numeric = firstType == SQLITE_INTEGER || firstType == SQLITE_FLOAT
+                         || (firstType == SQLITE_NULL && isNumeric(argv[0]));
+    Operand expr;
+    if (!readOperand(ctx, argv[0], numeric, expr)) return;
+    const int pairs = (argc - 1) / 2;
+    for (int k = 0; k < pairs; ++k) {
+        Operand search;
+        if (!readOperand(ctx, argv[1 + 2 * k], numeric, search)) return;
+        if (sameOperand(expr, search, numeric)) return decodeResult(ctx, argv[2], argv[2 + 2 * k]);
+    }
+    if (argc % 2 == 0) return decodeResult(ctx, argv[2], argv[argc - 1]);
+    sqlite3_result_null(ctx);
+}
+
+// TRUNC(number [, digits]) toward zero; TRUNC(date [, unit]) to the day (or unit).
+void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    double x;
+    if (number(ctx, argv[0], x) != Arg::Ok) return;
+    if (argc == 1) return resultNumber(ctx, std::trunc(x));
+    if (sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        double out;
+        if (truncateDate(x, qtext(argv[1]), out)) return resultNumber(ctx, out);
+        return sqlite3_result_error(ctx, "ORA-01821: date format not recognized", -1);
+    }
+    double digits;
+    if (number(ctx, argv[1], digits) != Arg::Ok) return;
+    resultNumber(ctx, fromDecimal(roundDecimal(toDecimal(x), int(digits), true)));
+}
+
+// ROUND(number [, digits]): half away from zero on the decimal digits; ROUND(date, 'DD').
+void round(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    double x;
+    if (number(ctx, argv[0], x) != Arg::Ok) return;
+    if (argc == 1) return resultNumber(ctx, std::round(x));
+    if (sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        if (qtext(argv[1]).trimmed().compare(QLatin1String("DD"), Qt::CaseInsensitive) == 0)
+            return resultNumber(ctx, std::floor(x + 0.5));
+        return sqlite3_result_error(ctx, "ORA-01821: date format not recognized", -1);
+    }
+    double digits;
+    if (number(ctx, argv[1], digits) != Arg::Ok) return;
+    resultNumber(ctx, fromDecimal(roundDecimal(toDecimal(x), int(digits), false)));
+}
+
+// MOD(m, n): m - n * TRUNC(m / n); MOD(m, 0) is m.
+void mod(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    double m, n;
+    const Arg a = number(ctx, argv[0], m);
+    const Arg b = a == Arg::Ok ? number(ctx, argv[1], n) : a;
+    if (a == Arg::Error || b == Arg::Error) return;
+    if (a == Arg::Null || b == Arg::Null) return sqlite3_result_null(ctx);
+    resultNumber(ctx, n == 0 ? m : std::fmod(m, n));
+}
+
+void greatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, 1); }
+void least(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, -1); }
+void ceil(sqlite3_context* ctx, int, sqlite3_value** argv) { unary(ctx, argv[0], [](double x) { return std::ceil(x); }); }
+void floor(sqlite3_context* ctx, int, sqlite3_value** argv) { unary(ctx, argv[0], [](double x) { return std::floor(x); }); }
+
+// TO_NUMBER(text [, format]): group separators and currency signs of the format are ignored.
+void toNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc == 2 && sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        std::string s = text(argv[0]);
+        std::erase_if(s, [](char c) { return c == ',' || c == '$'; });
+        double x;
+        if (!parseNumber(s.data(), int(s.size()), x)) return invalidNumber(ctx);
+        return resultNumber(ctx, x);
+    }
+    unary(ctx, argv[0], [](double x) { return x; });
+}
+
+// NVL2(a, b, c): b when a is not NULL, else c.
+void nvl2(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) != SQLITE_NULL ? argv[1] : argv[2]);
+}
+
+} // namespace db::sqlite::fn
