@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -75,6 +76,16 @@ void runStatement(const QString& statement, const CommandLine& line, QTextStream
     db::Query query(kDatabaseName);
     query.sql().setText(statement);
     for (const ParamSetting& setting : line.params) bind(query, setting);
+    // A bind that no --param gives is not silently NULL: the statement is refused, as
+    // the database refuses a statement whose variables are not all bound.
+    for (int i = 0; i < query.params().count(); ++i) {
+        const QString name = query.params()[i].name();
+        const bool given = std::any_of(line.params.begin(), line.params.end(), [&](const ParamSetting& s) {
+            const QString given = s.name.startsWith(u':') ? s.name.mid(1) : s.name;
+            return given.trimmed().compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (!given) throw db::Error(QStringLiteral("ORA-01008: not all variables bound"), 1008, statement);
+    }
     query.open();
     if (query.fieldCount() > 0 && query.recordCount() > 0) {
         std::vector<std::vector<QVariant>> rows;

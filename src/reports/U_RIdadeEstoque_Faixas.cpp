@@ -92,9 +92,6 @@ public:
     TabelaBloqueada& operator=(const TabelaBloqueada&) = delete;
 };
 
-// ORA-00054: the table is held by another session's save beyond the wait.
-constexpr int kRecursoOcupado = 54;
-
 // Band limits are whole days: the grid's editor takes digits only (empty clears).
 class WholeDaysDelegate : public QStyledItemDelegate {
 public:
@@ -399,7 +396,7 @@ void TF_RIdadeEstoque::GravarDiasFabricacao() {
         alteradas = conjuntoDe(stored) != FaixasCarregadas;
         if (!alteradas) block.execSQL();
     } catch (const db::Error& error) {
-        if (error.nativeCode() != kRecursoOcupado) throw;
+        if (error.category() != db::ErrorCategory::Busy) throw;
         ui::messageBox(QStringLiteral("Os parâmetros de Dias Fabricação estão sendo atualizados por outro usuário. "
                                       "Nada foi gravado; tente novamente."),
                        QString(), ui::MessageIcon::Error, ui::MessageButtons::Ok);

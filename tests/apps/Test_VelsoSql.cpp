@@ -229,6 +229,8 @@ TEST_F(VelsoSql, BadInputEndsWithAMessageAndStatusOne) {
         {"sql error", {QStringLiteral("-e"), QStringLiteral("SELECT * FROM VELSO.NADA")}, QStringLiteral("ORA-00942"), true},
         {"bad parameter", {QStringLiteral("--param"), QStringLiteral("SEMIGUAL"), QStringLiteral("-e"),
                            QStringLiteral("SELECT 1 FROM DUAL")}, QStringLiteral("bad parameter 'SEMIGUAL'"), true},
+        {"unbound parameter", {QStringLiteral("-e"), QStringLiteral("SELECT NVL(:NOTBOUND, 1) FROM DUAL")},
+         QStringLiteral("ORA-01008: not all variables bound"), true},
         {"demo without init", {QStringLiteral("--demo"), QStringLiteral("10")}, QStringLiteral("--demo goes with --init"), true},
         {"bad demo size", {QStringLiteral("--init"), QStringLiteral("--demo"), QStringLiteral("muitos")},
          QStringLiteral("--demo needs a whole number"), true},

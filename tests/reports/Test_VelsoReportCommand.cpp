@@ -47,7 +47,7 @@ TEST_F(VelsoReportCommand, DefaultsAreTheWindowsDefaults) {
         return QString::fromUtf8(csv.readAll());
     };
     const QString byDefault = csvOf({});
-    EXPECT_EQ(byDefault, csvOf({"--vencidas"}));
+    EXPECT_EQ(byDefault.toStdString(), csvOf({"--vencidas"}).toStdString());
     EXPECT_NE(byDefault, csvOf({"--no-vencidas"}));
 }
 

@@ -2,8 +2,6 @@
 // embedded driver, and a library's over both. Names ignore case.
 #include "db/Driver.h"
 
-#include "db/sqlite/SqliteDriver.h"
-
 #include <QHash>
 #include <QMutex>
 
@@ -14,14 +12,21 @@ namespace {
 using Factory = std::function<std::unique_ptr<Driver>()>;
 using Factories = QHash<QString, Factory>;
 
+std::vector<BackEnd>& backEnds() {
+    static std::vector<BackEnd> all;
+    return all;
+}
+
 Factories builtIns() {
-    const Factory embedded = [] { return std::unique_ptr<Driver>(new sqlite::SqliteDriver); };
-    return {{QStringLiteral("ORACLE"), embedded}, {QStringLiteral("SQLITE"), embedded}};
+    Factories f;
+    for (const BackEnd& b : backEnds())
+        for (const QString& name : b.names) f.insert(name.trimmed().toUpper(), b.factory);
+    return f;
 }
 
 struct Registry {
     QMutex mutex;
-    Factories host = builtIns();
+    Factories host;
     Factories library;
 
     Factories& of(Owner owner) { return owner == Owner::Library ? library : host; }
@@ -36,6 +41,23 @@ QString key(const QString& name) { return name.trimmed().toUpper(); }
 
 } // namespace
 
+void registerBackEnd(BackEnd backEnd) {
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    backEnds().push_back(std::move(backEnd));
+}
+
+void forgetBackEndSettings(Owner owner) {
+    std::vector<BackEnd> all;
+    {
+        Registry& r = registry();
+        QMutexLocker lock(&r.mutex);
+        all = backEnds();
+    }
+    for (const BackEnd& b : all)
+        if (b.forgetSettings) b.forgetSettings(owner);
+}
+
 void registerDriver(const QString& name, std::function<std::unique_ptr<Driver>()> factory, Owner owner) {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
@@ -45,7 +67,7 @@ void registerDriver(const QString& name, std::function<std::unique_ptr<Driver>()
 void forgetDrivers(Owner owner) {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
-    r.of(owner) = owner == Owner::Library ? Factories() : builtIns();
+    r.of(owner) = Factories();
 }
 
 std::unique_ptr<Driver> createDriver(const QString& name) {
@@ -55,6 +77,7 @@ std::unique_ptr<Driver> createDriver(const QString& name) {
         QMutexLocker lock(&r.mutex);
         factory = r.library.value(key(name));
         if (!factory) factory = r.host.value(key(name));
+        if (!factory) factory = builtIns().value(key(name));
     }
     if (!factory) throw Error(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (driver %1)").arg(name), 12154);
     return factory();

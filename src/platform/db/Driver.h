@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -66,8 +67,19 @@ public:
     virtual std::unique_ptr<Connection> connect(const ParamLookup& params) = 0;
 };
 
+// A back end built into the data layer registers itself when the library loads: the
+// driver names it answers to (below the host's and a library's registrations), and how
+// to forget the settings an owner gave it (db::shutdown forgets the library's).
+struct BackEnd {
+    QStringList names;
+    std::function<std::unique_ptr<Driver>()> factory;
+    std::function<void(Owner)> forgetSettings;
+};
+void registerBackEnd(BackEnd backEnd);
+void forgetBackEndSettings(Owner owner);
+
 // Process-wide driver registry; "ORACLE" (the name the library's database names) and
-// "SQLITE" both resolve to the embedded SQLite driver unless another is registered.
+// "SQLITE" both resolve to the embedded SQLite back end unless another is registered.
 // Names ignore case. A library's registration hides the host's of the same name until
 // forgetDrivers(Owner::Library) (part of db::shutdown) drops the library's again;
 // forgetDrivers(Owner::Host) returns the host's names to the built-in drivers.

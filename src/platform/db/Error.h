@@ -6,7 +6,9 @@
 //   driverCode, driverMessage  what the driver itself said, untranslated: for SQLite the
 //                              extended result code and sqlite3_errmsg (0 and empty for an
 //                              error that did not come from the driver);
-//   statement                  the statement that failed, when there is one.
+//   statement                  the statement that failed, when there is one;
+//   category                   what kind of failure it is, for callers that act on it
+//                              (a busy resource is tried again, say) whatever the number.
 // It never carries a password: texts and statements pass through db::maskSecrets first.
 #pragma once
 
@@ -14,6 +16,15 @@
 #include <stdexcept>
 
 namespace db {
+
+// Connection: the session could not be made or was lost; Statement: the statement is
+// wrong (syntax, names, types, binds); Constraint: the data would break a rule; Busy:
+// another session holds what is needed; Denied: the user may not do it, or the database
+// is read-only; Other: anything else (an error raised by a routine, say).
+enum class ErrorCategory { Connection, Statement, Constraint, Busy, Denied, Other };
+
+// The category of an Oracle error number.
+ErrorCategory categoryOf(int oracleCode);
 
 class Error : public std::runtime_error {
 public:
@@ -27,6 +38,7 @@ public:
     int nativeCode() const { return m_nativeCode; }
     const QString& statement() const { return m_statement; }
     int driverCode() const { return m_driverCode; }
+    ErrorCategory category() const { return categoryOf(m_nativeCode); }
     const QString& driverMessage() const { return m_driverMessage; }
 
 private:

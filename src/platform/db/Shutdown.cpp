@@ -3,7 +3,6 @@
 
 #include "db/Database.h"
 #include "db/Session.h"
-#include "db/sqlite/SqliteExtension.h"
 
 namespace db {
 
@@ -19,7 +18,7 @@ void shutdown() noexcept {
         session.unregisterDatabase(database);
     }
     forgetDrivers(Owner::Library);
-    sqlite::resetSettings(Owner::Library);
+    forgetBackEndSettings(Owner::Library);
 }
 
 } // namespace db

@@ -62,6 +62,19 @@ TEST_P(DialectErrors, CarryOracleTextCodeAndStatement) {
 INSTANTIATE_TEST_SUITE_P(Oracle, DialectErrors, testing::ValuesIn(errorCases),
                          [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
+// What callers act on is the kind of failure, whatever its number.
+TEST(ErrorCategory, FollowsTheOracleNumber) {
+    using db::ErrorCategory;
+    const std::pair<int, ErrorCategory> cases[] = {
+        {1017, ErrorCategory::Connection}, {12154, ErrorCategory::Connection}, {942, ErrorCategory::Statement},
+        {1008, ErrorCategory::Statement},  {1, ErrorCategory::Constraint},      {2292, ErrorCategory::Constraint},
+        {54, ErrorCategory::Busy},         {1031, ErrorCategory::Denied},       {16000, ErrorCategory::Denied},
+        {20001, ErrorCategory::Other},     {0, ErrorCategory::Other},
+    };
+    for (const auto& [code, category] : cases)
+        EXPECT_EQ(int(db::Error("x", code).category()), int(category)) << code;
+}
+
 class DialectSecrets : public DialectFixture {
 protected:
     // Runs `sql`, expects an error and checks that `secret` appears nowhere in it.

@@ -5,6 +5,7 @@
 #include "db/dialect/Routines.h"
 #include "db/sqlite/Translator.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace db::sqlite {
@@ -84,11 +85,19 @@ private:
             operand(node.kids[0], Type::Number, true);
             return;
         case Kind::Chain: return chain(n);
-        case Kind::Compare:
-            operand(node.kids[0]);
+        case Kind::Compare: {
+            // a text compared with a number is read as a number, as Oracle does; a
+            // column keeps the comparison its declared type gives it (and its index)
+            const Type left = at(node.kids[0]).type, right = at(node.kids[1]).type;
+            auto side = [&](int kid, Type other) {
+                const bool convert = other == Type::Number && at(kid).type == Type::Text && at(kid).kind != Kind::Name;
+                operand(kid, convert ? Type::Number : Type::Unknown);
+            };
+            side(node.kids[0], right);
             m_out += u' ' + node.text + u' ';
-            operand(node.kids[1]);
+            side(node.kids[1], left);
             return;
+        }
         case Kind::IsNull:
             operand(node.kids[0]);
             m_out += node.negated ? QLatin1String(" IS NOT NULL") : QLatin1String(" IS NULL");
@@ -170,7 +179,7 @@ private:
         case Kind::Having: m_out += QLatin1String(" HAVING "); return write(node.kids[0]);
         case Kind::GroupBy:
             m_out += QLatin1String(" GROUP BY ");
-            return list(node.kids, 0, node.kids.size());
+            return list(m_freeRowOrder.back() ? fastKeyOrder(node.kids) : node.kids, 0, node.kids.size());
         case Kind::OrderBy:
             m_out += QLatin1String(" ORDER BY ");
             return list(node.kids, 0, node.kids.size());
@@ -255,7 +264,13 @@ private:
         m_out += body;
     }
 
+    static bool isNvl(const Node& n) {
+        return n.kind == Kind::Call && (n.text == QLatin1String("NVL") || n.text == QLatin1String("COALESCE"))
+            && !n.kids.empty() && n.kids.size() >= 2;
+    }
+
     void call(const Node& node) {
+        if (isNvl(node) && isNvl(at(node.kids.back()))) return nvlChain(node);
         m_out += node.text == QLatin1String("NVL") ? QStringLiteral("IFNULL") : node.text;
         m_out += u'(';
         if (node.star) m_out += u'*';
@@ -263,6 +278,37 @@ private:
         list(node.kids, 0, node.kids.size());
         m_out += u')';
         if (!node.kids.empty() && at(node.kids.back()).kind == Kind::Over) over(at(node.kids.back()));
+    }
+
+    // NVL(a, NVL(b, NVL(c, d))) is COALESCE(a, b, c, d): shallow however deep the
+    // nesting, within the nesting and the arguments SQLite takes.
+    void nvlChain(const Node& node) {
+        std::vector<int> args;
+        const Node* n = &node;
+        for (;;) {
+            args.insert(args.end(), n->kids.begin(), n->kids.end() - 1);
+            const Node& last = at(n->kids.back());
+            if (!isNvl(last)) {
+                args.push_back(n->kids.back());
+                break;
+            }
+            n = &last;
+        }
+        coalesce(args, 0, args.size());
+    }
+
+    // COALESCE is the first value that is not NULL, however its arguments are grouped:
+    // groups of at most a hundred keep each call, and the nesting, small.
+    void coalesce(const std::vector<int>& args, size_t from, size_t to) {
+        constexpr size_t perCall = 100;
+        if (to - from == 1) return write(args[from]);
+        m_out += QLatin1String("COALESCE(");
+        const size_t step = to - from <= perCall ? 1 : (to - from + perCall - 1) / perCall;
+        for (size_t i = from; i < to; i += step) {
+            if (i > from) m_out += QLatin1String(", ");
+            coalesce(args, i, std::min(to, i + step));
+        }
+        m_out += u')';
     }
 
     void over(const Node& node) {
@@ -301,7 +347,28 @@ private:
         m_out += QLatin1String(" END");
     }
 
+    // The groups of a GROUP BY do not depend on the order of its keys, and SQLite's
+    // sorter compares keys in the order written: numbers and dates (cheap to compare)
+    // first, texts last. Used where the rows' order is free: inside a derived table or
+    // subquery, or under an ORDER BY that fixes the output order anyway.
+    std::vector<int> fastKeyOrder(std::vector<int> keys) const {
+        auto rank = [&](int k) {
+            switch (at(k).type) {
+            case Type::Number: case Type::Date: return 0;
+            case Type::Text: return 2;
+            default: return 1;
+            }
+        };
+        std::stable_sort(keys.begin(), keys.end(), [&](int a, int b) { return rank(a) < rank(b); });
+        return keys;
+    }
+
     void query(const Node& node) {
+        m_freeRowOrder.push_back(m_freeRowOrder.size() > 1 || node.kids[2] >= 0);
+        struct Pop {
+            std::vector<bool>& s;
+            ~Pop() { s.pop_back(); }
+        } pop{m_freeRowOrder};
         if (node.kids[0] >= 0) {
             m_out += QLatin1String("WITH ");
             const std::vector<int>& ctes = at(node.kids[0]).kids;
@@ -422,6 +489,7 @@ public:
 private:
     const Tree& m_tree;
     QString m_out;
+    std::vector<bool> m_freeRowOrder{false};   // per query level being written
 };
 
 QString rawWord(const std::vector<Token>& t, size_t i) {

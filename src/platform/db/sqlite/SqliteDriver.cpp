@@ -2,6 +2,7 @@
 #include "db/sqlite/SqliteDriver.h"
 
 #include "db/sqlite/SqliteConnection.h"
+#include "db/sqlite/SqliteExtension.h"
 
 namespace db::sqlite {
 
@@ -27,5 +28,17 @@ std::shared_ptr<SqliteExtension> extensionOf(Connection& connection) {
     auto* c = dynamic_cast<SqliteConnection*>(&connection);
     return c ? c->extension() : nullptr;
 }
+
+namespace {
+
+// The embedded back end answers to the names the library's and the host's databases use.
+const bool registered = [] {
+    registerBackEnd({{QStringLiteral("ORACLE"), QStringLiteral("SQLITE")},
+                     [] { return std::unique_ptr<Driver>(new SqliteDriver); },
+                     [](Owner owner) { resetSettings(owner); }});
+    return true;
+}();
+
+} // namespace
 
 } // namespace db::sqlite

@@ -1,0 +1,246 @@
+// The dialect's conformance suite, run once per registered back end: Oracle's precedence
+// (every pair of binary operators against its bracketed form), Oracle's types of
+// expressions, and the inputs Oracle refuses.
+#include "ConformanceBackEnd.h"
+
+#include "db/Error.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <variant>
+
+using db::FieldType;
+
+namespace {
+
+class Conformance : public testing::Test {
+protected:
+    void open(const std::string& backEnd) {
+        m_session = conformance::openBackEnd(backEnd);
+        ASSERT_TRUE(m_session) << backEnd;
+    }
+    db::ResultSet run(const QString& sql, const std::vector<db::BoundParam>& params = {}) {
+        return m_session->connection().execute(sql, params);
+    }
+    std::unique_ptr<conformance::Session> m_session;
+};
+
+std::string caseName(std::string name) {
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+// ---- precedence -----------------------------------------------------------------------
+
+// A value of the reference: a number or a text, as Oracle's operators make them.
+using Value = std::variant<double, QString>;
+
+QString text(const Value& v) {
+    if (const QString* s = std::get_if<QString>(&v)) return *s;
+    return QString::number(std::get<double>(v), 'g', 15);
+}
+
+double number(const Value& v) {
+    if (const double* d = std::get_if<double>(&v)) return *d;
+    return std::get<QString>(v).toDouble();
+}
+
+Value apply(const Value& a, const QString& op, const Value& b) {
+    if (op == "||") return text(a) + text(b);
+    const double x = number(a), y = number(b);
+    if (op == "*") return x * y;
+    if (op == "/") return x / y;
+    if (op == "+") return x + y;
+    return x - y;
+}
+
+int level(const QString& op) { return op == "*" || op == "/" ? 2 : 1; }
+
+struct Pair {
+    QString first;
+    QString second;
+};
+
+std::vector<Pair> operatorPairs() {
+    const QStringList ops = {"*", "/", "+", "-", "||"};
+    std::vector<Pair> pairs;
+    for (const QString& a : ops)
+        for (const QString& b : ops) pairs.push_back({a, b});
+    return pairs;
+}
+
+class Precedence : public Conformance, public testing::WithParamInterface<std::tuple<std::string, Pair>> {};
+
+// 8 a 4 b 2 is (8 a 4) b 2 when a binds at least as tightly as b (one level, left to
+// right), else 8 a (4 b 2); the bracketed form and the reference agree with it.
+TEST_P(Precedence, BinaryOperatorsBindAsOracleBindsThem) {
+    open(std::get<0>(GetParam()));
+    const Pair& p = std::get<1>(GetParam());
+    const bool leftFirst = level(p.first) >= level(p.second);
+    const Value expected = leftFirst ? apply(apply(8.0, p.first, 4.0), p.second, 2.0)
+                                     : apply(8.0, p.first, apply(4.0, p.second, 2.0));
+    const QString bare = QString("8 %1 4 %2 2").arg(p.first, p.second);
+    const QString bracketed = leftFirst ? QString("(8 %1 4) %2 2").arg(p.first, p.second)
+                                        : QString("8 %1 (4 %2 2)").arg(p.first, p.second);
+    for (const QString& expr : {bare, bracketed}) {
+        SCOPED_TRACE(expr.toStdString());
+        const db::ResultSet r = run("SELECT " + expr + " R FROM DUAL");
+        ASSERT_EQ(r.rows.size(), 1u);
+        const QVariant v = r.rows[0][0];
+        if (std::holds_alternative<QString>(expected)) {
+            EXPECT_EQ(r.columns[0].type, FieldType::String);
+            EXPECT_EQ(v.toString(), std::get<QString>(expected));
+        } else {
+            EXPECT_EQ(r.columns[0].type, FieldType::Float);
+            EXPECT_DOUBLE_EQ(v.toDouble(), std::get<double>(expected));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracle, Precedence,
+                         testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(operatorPairs())),
+                         [](const auto& info) {
+                             const Pair& p = std::get<1>(info.param);
+                             auto word = [](const QString& op) {
+                                 return op == "*" ? "times" : op == "/" ? "over" : op == "+" ? "plus" : op == "-" ? "minus" : "concat";
+                             };
+                             return std::get<0>(info.param) + "_" + word(p.first) + "_" + word(p.second);
+                         });
+
+// Unary signs, comparisons and the logical operators, each with Oracle's answer.
+struct Grouping {
+    const char* sql;
+    QVariant expected;
+};
+
+class Groupings : public Conformance, public testing::WithParamInterface<std::tuple<std::string, Grouping>> {};
+
+TEST_P(Groupings, GiveOracleAnswer) {
+    open(std::get<0>(GetParam()));
+    const Grouping& g = std::get<1>(GetParam());
+    const db::ResultSet r = run(g.sql);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0].toString(), g.expected.toString());
+}
+
+const Grouping groupings[] = {
+    {"SELECT - 8 || 4 R FROM DUAL", "-84"},             // the sign binds tighter than ||
+    {"SELECT - 8 * 4 R FROM DUAL", -32},
+    {"SELECT 8 - - 4 R FROM DUAL", 12},
+    {"SELECT 2 * - 3 || 'x' R FROM DUAL", "-6x"},
+    {"SELECT COUNT(*) N FROM DUAL WHERE 'a' || 'b' = 'ab'", 1},            // || before =
+    {"SELECT COUNT(*) N FROM DUAL WHERE 8 || 4 = 84", 1},                  // text made a number
+    {"SELECT COUNT(*) N FROM DUAL WHERE 1 = 1 OR 1 = 0 AND 1 = 0", 1},     // AND before OR
+    {"SELECT COUNT(*) N FROM DUAL WHERE (1 = 1 OR 1 = 0) AND 1 = 0", 0},
+    {"SELECT COUNT(*) N FROM DUAL WHERE NOT 1 = 0 AND 1 = 0", 0},          // NOT before AND
+    {"SELECT COUNT(*) N FROM DUAL WHERE NOT (1 = 0 AND 1 = 0)", 1},
+    {"SELECT COUNT(*) N FROM DUAL WHERE 1 + 1 BETWEEN 1 AND 1 + 1", 1},
+    {"SELECT COUNT(*) N FROM DUAL WHERE 2 * 2 IN (1 + 3, 5)", 1},
+    {"SELECT COUNT(*) N FROM DUAL WHERE 'a' || NULL IS NULL", 0},          // NULL || 'a' is 'a'
+    {"SELECT COUNT(*) N FROM DUAL WHERE 'ab' LIKE 'a' || '%'", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Oracle, Groupings,
+                         testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(groupings)),
+                         [](const auto& info) { return std::get<0>(info.param) + "_" + std::to_string(info.index); });
+
+// ---- types ----------------------------------------------------------------------------
+
+struct Typed {
+    const char* expression;   // over VELSO.ITENS row 1: CRIADO 2024-01-10 12:00, NOME 'ação', VALOR 10
+    FieldType type;
+    QVariant value;
+};
+
+QDateTime at(int month, int day, int hour = 0) { return QDateTime(QDate(2024, month, day), QTime(hour, 0)); }
+
+const Typed typedCases[] = {
+    {"CRIADO", FieldType::DateTime, at(1, 10, 12)},
+    {"TRUNC(CRIADO)", FieldType::DateTime, at(1, 10)},
+    {"ROUND(CRIADO)", FieldType::DateTime, at(1, 11)},
+    {"CRIADO + 1", FieldType::DateTime, at(1, 11, 12)},
+    {"1 + CRIADO", FieldType::DateTime, at(1, 11, 12)},
+    {"CRIADO - 0.5", FieldType::DateTime, at(1, 10)},
+    {"CRIADO - TRUNC(CRIADO)", FieldType::Float, 0.5},
+    {"LAST_DAY(CRIADO)", FieldType::DateTime, at(1, 31, 12)},
+    {"ADD_MONTHS(CRIADO, 1)", FieldType::DateTime, at(2, 10, 12)},
+    {"NVL(NULL, CRIADO)", FieldType::DateTime, at(1, 10, 12)},
+    {"DECODE(1, 1, CRIADO)", FieldType::DateTime, at(1, 10, 12)},
+    {"CASE WHEN 1 = 1 THEN CRIADO END", FieldType::DateTime, at(1, 10, 12)},
+    {"(SELECT MAX(CRIADO) FROM VELSO.ITENS)", FieldType::DateTime, at(1, 11)},
+    {"MIN(CRIADO)", FieldType::DateTime, at(1, 10, 12)},
+    {"MAX(NOME)", FieldType::String, QString("ação")},
+    {"COUNT(*)", FieldType::Float, 1.0},
+    {"TO_CHAR(CRIADO, 'DD/MM/YYYY')", FieldType::String, QString("10/01/2024")},
+    {"2 * 3 || 'x'", FieldType::String, QString("6x")},
+    {"VALOR / 4", FieldType::Float, 2.5},
+    {"VALOR || ''", FieldType::String, QString("10")},
+};
+
+class Types : public Conformance, public testing::WithParamInterface<std::tuple<std::string, Typed>> {};
+
+TEST_P(Types, ExpressionsHaveOracleTypes) {
+    open(std::get<0>(GetParam()));
+    const Typed& c = std::get<1>(GetParam());
+    const db::ResultSet r = run(QString("SELECT %1 R FROM VELSO.ITENS WHERE ID = 1").arg(c.expression));
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(int(r.columns[0].type), int(c.type));
+    const QVariant& v = r.rows[0][0];
+    if (c.type == FieldType::Float) EXPECT_DOUBLE_EQ(v.toDouble(), c.value.toDouble());
+    else EXPECT_EQ(v, c.value) << v.toString().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracle, Types,
+                         testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(typedCases)),
+                         [](const auto& info) { return std::get<0>(info.param) + "_" + caseName(std::get<1>(info.param).expression); });
+
+// ---- what Oracle refuses, or runs however deep ---------------------------------------
+
+QString repeated(const QString& s, int n) { return s.repeated(n); }
+
+struct Bad {
+    const char* name;
+    QString sql;
+    int code;              // 0: runs and gives `value`
+    QVariant value;
+};
+
+std::vector<Bad> badInputs() {
+    return {
+        {"text_in_arithmetic", "SELECT 'x' || 10 - 2 FROM DUAL", 1722, {}},
+        {"nested_brackets", "SELECT " + repeated("(", 18000) + "1" + repeated(")", 18000) + " FROM DUAL", 36, {}},
+        {"nested_subqueries", "SELECT " + repeated("(SELECT ", 18000) + "1" + repeated(" FROM DUAL)", 18000) + " FROM DUAL", 36, {}},
+        {"nested_decode", "SELECT " + repeated("DECODE(1, 1, ", 18000) + "1" + repeated(")", 18000) + " FROM DUAL", 36, {}},
+        {"nested_nvl", "SELECT " + repeated("NVL(NULL, ", 4000) + "7" + repeated(")", 4000) + " R FROM DUAL", 0, 7.0},
+        {"nul_in_text", QString("select 1 x") + QChar(0) + ", 2 y from dual", 911, {}},
+        {"unbound", "SELECT NVL(:NOTBOUND, 1) FROM DUAL", 1008, {}},
+        {"unterminated_comment", "SELECT 1 FROM DUAL /* no end", 1742, {}},
+        {"number_beyond_number", "SELECT " + repeated("9", 100000) + " FROM DUAL", 1426, {}},
+        {"long_chain", "SELECT 0" + repeated(" + 1", 500) + " R FROM DUAL", 0, 500.0},
+    };
+}
+
+class BadInputs : public Conformance, public testing::WithParamInterface<std::tuple<std::string, Bad>> {};
+
+TEST_P(BadInputs, AreRefusedOrRunAsOracleDoes) {
+    open(std::get<0>(GetParam()));
+    const Bad& c = std::get<1>(GetParam());
+    try {
+        const db::ResultSet r = run(c.sql);
+        ASSERT_EQ(c.code, 0) << "accepted";
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_DOUBLE_EQ(r.rows[0][0].toDouble(), c.value.toDouble());
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.nativeCode(), c.code) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QString("ORA-%1").arg(c.code, 5, 10, QChar('0')))) << e.message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracle, BadInputs,
+                         testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(badInputs())),
+                         [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param).name; });
+
+} // namespace
