@@ -83,16 +83,18 @@ bool Parser::acceptOp(const char* o) {
 
 void Parser::expectWord(const char* upper) {
     if (acceptWord(upper)) return;
-    if (word("FROM", 0) || atEnd() || op(")")) {
-        if (QLatin1String(upper) == QLatin1String("FROM")) throw Error(QStringLiteral("ORA-00923: FROM keyword not found where expected"), 923);
-    }
-    if (QLatin1String(upper) == QLatin1String("THEN") || QLatin1String(upper) == QLatin1String("END")
-        || QLatin1String(upper) == QLatin1String("AND"))
-        missingExpression();
-    if (QLatin1String(upper) == QLatin1String("INTO")) throw Error(QStringLiteral("ORA-00925: missing INTO keyword"), 925);
-    if (QLatin1String(upper) == QLatin1String("SET")) throw Error(QStringLiteral("ORA-00971: missing SET keyword"), 971);
-    if (QLatin1String(upper) == QLatin1String("BY")) throw Error(QStringLiteral("ORA-00924: missing BY keyword"), 924);
-    if (QLatin1String(upper) == QLatin1String("AS")) throw Error(QStringLiteral("ORA-00905: missing keyword"), 905);
+    // Oracle's own complaint for each keyword that a statement leaves out
+    static const struct { const char* word; const char* message; int code; } missing[] = {
+        {"FROM", "ORA-00923: FROM keyword not found where expected", 923},
+        {"INTO", "ORA-00925: missing INTO keyword", 925},
+        {"SET", "ORA-00971: missing SET keyword", 971},
+        {"BY", "ORA-00924: missing BY keyword", 924},
+        {"THEN", "ORA-00905: missing keyword", 905},
+        {"END", "ORA-00905: missing keyword", 905},
+        {"AND", "ORA-00905: missing keyword", 905},
+    };
+    for (const auto& m : missing)
+        if (QLatin1String(m.word) == QLatin1String(upper)) throw Error(QString::fromLatin1(m.message), m.code);
     throw Error(QStringLiteral("ORA-00905: missing keyword"), 905);
 }
 

@@ -79,7 +79,7 @@ private:
     int nameOrCall();
     int call(const QString& name, int firstToken);
     int over();
-    int inList(int operand, bool negated);
+    int inList(int in);      // after IN: the list or the subquery of an In node
     void arguments(int n);
     QStringList nameChain(std::vector<bool>& quoted);
 

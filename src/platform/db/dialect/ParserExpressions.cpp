@@ -117,11 +117,11 @@ int Parser::predicate() {
         close(n);
         return n;
     }
-    if (acceptWord("IN")) return inList(make(Kind::In, negated), negated);
+    if (acceptWord("IN")) return inList(make(Kind::In, negated));
     return left;
 }
 
-int Parser::inList(int n, bool) {
+int Parser::inList(int n) {
     expectOp("(");
     if (querySoon()) {
         addKid(n, subquery());
