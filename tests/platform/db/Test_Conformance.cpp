@@ -102,12 +102,12 @@ TEST_P(Precedence, BinaryOperatorsBindAsOracleBindsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Oracle, Precedence,
                          testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(operatorPairs())),
-                         [](const auto& info) {
-                             const Pair& p = std::get<1>(info.param);
+                         [](const auto& named) {
+                             const Pair& p = std::get<1>(named.param);
                              auto word = [](const QString& op) {
                                  return op == "*" ? "times" : op == "/" ? "over" : op == "+" ? "plus" : op == "-" ? "minus" : "concat";
                              };
-                             return std::get<0>(info.param) + "_" + word(p.first) + "_" + word(p.second);
+                             return std::get<0>(named.param) + "_" + word(p.first) + "_" + word(p.second);
                          });
 
 // Unary signs, comparisons and the logical operators, each with Oracle's answer.
@@ -145,7 +145,7 @@ const Grouping groupings[] = {
 
 INSTANTIATE_TEST_SUITE_P(Oracle, Groupings,
                          testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(groupings)),
-                         [](const auto& info) { return std::get<0>(info.param) + "_" + std::to_string(info.index); });
+                         [](const auto& named) { return std::get<0>(named.param) + "_" + std::to_string(named.index); });
 
 // ---- types ----------------------------------------------------------------------------
 
@@ -195,7 +195,7 @@ TEST_P(Types, ExpressionsHaveOracleTypes) {
 
 INSTANTIATE_TEST_SUITE_P(Oracle, Types,
                          testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(typedCases)),
-                         [](const auto& info) { return std::get<0>(info.param) + "_" + caseName(std::get<1>(info.param).expression); });
+                         [](const auto& named) { return std::get<0>(named.param) + "_" + caseName(std::get<1>(named.param).expression); });
 
 // ---- what Oracle refuses, or runs however deep ---------------------------------------
 
@@ -241,6 +241,6 @@ TEST_P(BadInputs, AreRefusedOrRunAsOracleDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Oracle, BadInputs,
                          testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(badInputs())),
-                         [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param).name; });
+                         [](const auto& named) { return std::get<0>(named.param) + "_" + std::get<1>(named.param).name; });
 
 } // namespace
