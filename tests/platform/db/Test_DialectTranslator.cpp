@@ -99,6 +99,35 @@ TEST(DialectTranslator, DateExpressionsAreNamed) {
     EXPECT_FALSE(tr.dateColumns.contains("DIAS"));
 }
 
+// A catalogue of one table T (ID NUMBER, NOME VARCHAR2, D DATE).
+class OneTable : public db::dialect::Catalog {
+public:
+    std::vector<db::dialect::Column> columns(const QStringList& table) const override {
+        using db::dialect::Type;
+        if (table.last() != "T") return {};
+        return {{"ID", Type::Number}, {"NOME", Type::Text}, {"D", Type::Date}};
+    }
+};
+
+TEST(DialectTranslator, ColumnsTakeTheirDeclaredTypes) {
+    const OneTable catalog;
+    const auto tr = translateStatement("SELECT MIN(D), MAX(NOME) N, D + 1 AMANHA, D - D DIAS, X.* FROM T, "
+                                       "(SELECT TRUNC(D) DIA FROM T) X", {}, catalog);
+    EXPECT_EQ(tr.dateColumns, QSet<QString>({"MIN(D)", "AMANHA", "DIA"}));
+}
+
+// Where the order of the rows is free, a GROUP BY's number keys go first; the outermost
+// query without ORDER BY keeps its keys as written.
+TEST(DialectTranslator, GroupByKeysNumbersFirstWhereTheOrderIsFree) {
+    const OneTable catalog;
+    EXPECT_EQ(translateStatement("SELECT NOME, ID FROM T GROUP BY NOME, ID", {}, catalog).sql,
+              "SELECT NOME, ID FROM T GROUP BY NOME, ID");
+    EXPECT_EQ(translateStatement("SELECT NOME, ID FROM T GROUP BY NOME, D, ID ORDER BY 1", {}, catalog).sql,
+              "SELECT NOME, ID FROM T GROUP BY D, ID, NOME ORDER BY 1");
+    EXPECT_EQ(translateStatement("SELECT COUNT(*) FROM (SELECT NOME, ID FROM T GROUP BY NOME, ID)", {}, catalog).sql,
+              "SELECT COUNT(*) AS \"COUNT(*)\" FROM (SELECT NOME, ID FROM T GROUP BY ID, NOME)");
+}
+
 TEST(DialectTranslator, BlocksBecomeSteps) {
     RoutineSet routines;
     routines.add("VELSO.PKG_VELSO.SET_EMPRESA");
