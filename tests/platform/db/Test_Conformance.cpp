@@ -147,6 +147,27 @@ INSTANTIATE_TEST_SUITE_P(Oracle, Groupings,
                          testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(groupings)),
                          [](const auto& named) { return std::get<0>(named.param) + "_" + std::to_string(named.index); });
 
+// NULL sorts as the largest value: last going up, first going down, unless placed.
+class NullOrder : public Conformance, public testing::WithParamInterface<std::string> {};
+
+TEST_P(NullOrder, NullsSortAsTheLargestValue) {
+    open(GetParam());
+    const struct { const char* order; QStringList values; } cases[] = {
+        {"VALOR", {"3", "10", ""}},
+        {"VALOR DESC", {"", "10", "3"}},
+        {"VALOR NULLS FIRST", {"", "3", "10"}},
+        {"VALOR DESC NULLS LAST", {"10", "3", ""}},
+    };
+    for (const auto& c : cases) {
+        QStringList values;
+        for (const auto& row : run(QString("SELECT VALOR FROM VELSO.ITENS ORDER BY %1").arg(c.order)).rows)
+            values << row[0].toString();
+        EXPECT_EQ(values, c.values) << c.order;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracle, NullOrder, testing::ValuesIn(conformance::backEndNames()));
+
 // ---- types ----------------------------------------------------------------------------
 
 struct Typed {

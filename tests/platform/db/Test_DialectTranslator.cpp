@@ -123,7 +123,7 @@ TEST(DialectTranslator, GroupByKeysNumbersFirstWhereTheOrderIsFree) {
     EXPECT_EQ(translateStatement("SELECT NOME, ID FROM T GROUP BY NOME, ID", {}, catalog).sql,
               "SELECT NOME, ID FROM T GROUP BY NOME, ID");
     EXPECT_EQ(translateStatement("SELECT NOME, ID FROM T GROUP BY NOME, D, ID ORDER BY 1", {}, catalog).sql,
-              "SELECT NOME, ID FROM T GROUP BY D, ID, NOME ORDER BY 1");
+              "SELECT NOME, ID FROM T GROUP BY D, ID, NOME ORDER BY 1 NULLS LAST");
     EXPECT_EQ(translateStatement("SELECT COUNT(*) FROM (SELECT NOME, ID FROM T GROUP BY NOME, ID)", {}, catalog).sql,
               "SELECT COUNT(*) AS \"COUNT(*)\" FROM (SELECT NOME, ID FROM T GROUP BY ID, NOME)");
 }

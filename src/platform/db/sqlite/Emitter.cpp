@@ -184,8 +184,12 @@ private:
             m_out += QLatin1String(" ORDER BY ");
             return list(node.kids, 0, node.kids.size());
         case Kind::Order:
+            // Oracle sorts NULLs as the largest value (last going up, first going down);
+            // SQLite as the smallest, so the placement is written out when not given.
             write(node.kids[0]);
             if (!node.text.isEmpty()) m_out += u' ' + node.text;
+            if (!node.text.contains(QLatin1String("NULLS")))
+                m_out += node.text.startsWith(QLatin1String("DESC")) ? QLatin1String(" NULLS FIRST") : QLatin1String(" NULLS LAST");
             return;
         case Kind::Insert: return insert(node);
         case Kind::Update: return update(node);
