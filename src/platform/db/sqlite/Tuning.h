@@ -13,14 +13,25 @@ struct sqlite3;
 
 namespace db::sqlite {
 
-// Page cache size of each schema, and the sorter's in-memory limit, in KiB.
+// Page cache size of each schema, in KiB.
 inline constexpr int kCacheKiB = 16384;
+
+// The sorter behind GROUP BY and ORDER BY: the rows it keeps in memory per thread before
+// it sorts them and writes them out as one run, in KiB (the main schema's cache size,
+// which holds nothing else). Measured on the stock age statement over 1,000,000 and
+// 4,000,000 boxes: larger buffers cost more time (the sorts leave the processor's
+// caches) and more memory (one buffer per thread); smaller ones write more runs.
+inline constexpr int kSortBufferKiB = 4096;
+
+// Worker threads the sorter may start besides the statement's own: one per processor
+// this process may run on, at most SQLite's limit of 8; none on a single processor.
+int sorterThreads();
 
 // Runs one PRAGMA statement; failures are ignored (settings that only tune, or that an
 // older SQLite does not know).
 void pragma(sqlite3* db, const QString& sql);
 
-// The connection's own settings (temporary storage, the sorter's limit). Failures are
+// The connection's own settings (temporary storage, the sorter's buffer and threads). Failures are
 // ignored: these only tune.
 void tuneConnection(sqlite3* db);
 // The settings of one attached schema, named by its quoted identifier: write-ahead log,
