@@ -1,0 +1,54 @@
+// Value builders of the result reader; see ResultValues.h.
+#include "db/sqlite/ResultValues.h"
+
+#include "db/DateTime.h"
+
+#include <QHashFunctions>
+#include <cstring>
+
+namespace db::sqlite {
+
+LocalDates::DayOffset LocalDates::offsetOn(qint64 day) {
+    const auto it = m_days.constFind(day);
+    if (it != m_days.cend()) return it.value();
+    if (m_days.size() >= 100000) m_days.clear();
+    const QDate date = epochDate().addDays(day);
+    const QDateTime start(date, QTime(0, 0)), end(date, QTime(23, 59, 59, 999));
+    DayOffset offset;
+    offset.steady = start.isValid() && end.isValid() && start.offsetFromUtc() == end.offsetFromUtc();
+    offset.seconds = start.offsetFromUtc();
+    return m_days.insert(day, offset).value();
+}
+
+QVariant LocalDates::value(double days) {
+    if (days == m_lastDays && m_last.isValid()) return m_last;
+    // The day and second as DateTime::toQDateTime rounds them.
+    qint64 whole = qint64(days);
+    if (days < 0 && double(whole) != days) --whole;
+    qint64 secs = qint64((days - double(whole)) * 86400.0 + 0.5);
+    if (secs >= 86400) {
+        ++whole;
+        secs -= 86400;
+    }
+    // On a day without a change of offset the local wall clock is that day's offset from
+    // UTC: a date-time at that offset reads the same date and time and is the same
+    // instant as the local one, without consulting the zone again.
+    const DayOffset offset = offsetOn(whole);
+    const QDateTime dt = offset.steady ? QDateTime(epochDate().addDays(whole), QTime::fromMSecsSinceStartOfDay(int(secs * 1000)),
+                                                   Qt::OffsetFromUTC, offset.seconds)
+                                       : DateTime{days}.toQDateTime();
+    m_lastDays = days;
+    m_last = dt;
+    return m_last;
+}
+
+QVariant TextValues::value(const char* utf8, int bytes) {
+    Entry& e = m_entries[qHashBits(utf8, size_t(bytes)) % m_entries.size()];
+    if (e.text.isValid() && e.utf8.size() == size_t(bytes) && std::memcmp(e.utf8.data(), utf8, size_t(bytes)) == 0)
+        return e.text;
+    e.utf8.assign(utf8, size_t(bytes));
+    e.text = QString::fromUtf8(utf8, bytes);
+    return e.text;
+}
+
+} // namespace db::sqlite
