@@ -1,7 +1,8 @@
 // bench-stock-age --dir CACHE [--sizes 100000,1000000] [--runs 5]
 //
 // For each size: builds (once, cached in CACHE) a demo database with that many boxes in
-// stock, then measures in the same run, as medians over the runs:
+// stock, then measures in the same run, in turns, as medians over the runs (wall-clock
+// and CPU time side by side):
 //   statement  the stock age statement, default filters and bands, through db::Query;
 //   scan       a bare select of the view columns the statement reads, through db::Query;
 //   bare loop  the same select stepped with sqlite3_step on the connection's handle, every
@@ -106,14 +107,13 @@ void benchSize(const bench::Options& options, qint64 boxes, bool showPlan) {
     db::Query statement(kDatabase);
     statement.sql().setLines(reports::StatementRelatorioIdadeEstoque());
     reports::BindRelatorioIdadeEstoque(statement, filtros);
-    const bench::Timing statementT = bench::median(options.runs, [&] { statement.close(); statement.open(); });
-
     db::Query scan(kDatabase);
     scan.sql().setText(bench::scanStatement());
-    const bench::Timing scanT = bench::median(options.runs, [&] { scan.close(); scan.open(); });
-
     sqlite3* handle = db::sqlite::nativeHandle(database.connection());
-    const bench::Timing bareT = bench::median(options.runs, [&] { bareStepLoop(handle, bench::scanStatement()); });
+    const std::vector<bench::Timing> measured = bench::interleaved(
+        options.runs, {[&] { statement.close(); statement.open(); }, [&] { scan.close(); scan.open(); },
+                       [&] { bareStepLoop(handle, bench::scanStatement()); }});
+    const bench::Timing statementT = measured[0], scanT = measured[1], bareT = measured[2];
 
     std::vector<std::vector<QVariant>> rows(size_t(scan.recordCount()));
     for (int r = 0; r < scan.recordCount(); ++r)
@@ -122,8 +122,8 @@ void benchSize(const bench::Options& options, qint64 boxes, bool showPlan) {
     std::vector<bench::ProductTotals> byHand;
     const bench::Timing passT = bench::median(options.runs, [&] { byHand = bench::computeStockAge(rows, master, filtros, today); });
 
-    std::printf("\n%lld boxes in stock (%zu rows in the view), %d runs, medians (wall / CPU):\n", boxes, rows.size(),
-                options.runs);
+    std::printf("\n%lld boxes in stock (%zu rows in the view), %d runs in turns, medians (wall / CPU):\n", boxes,
+                rows.size(), options.runs);
     std::printf("  statement through db::Query        %9.1f / %9.1f ms  (%d result rows)\n", statementT.wallMs,
                 statementT.cpuMs, statement.recordCount());
     std::printf("  bare scan through db::Query        %9.1f / %9.1f ms\n", scanT.wallMs, scanT.cpuMs);

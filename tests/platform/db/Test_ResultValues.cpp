@@ -51,9 +51,14 @@ TEST(ResultValues, RepeatedTextsAreTheirTexts) {
     for (int i = 0; i < 2000; ++i) words.push_back(QStringLiteral("Produto %1 ação").arg(i % 700).toUtf8());
     words.push_back(QByteArray("Produto 1"));
     words.push_back(QByteArray("Produto 1 ação\0x", 18));
+    words.push_back(QByteArray(47, 'a'));
+    words.push_back(QByteArray(48, 'a'));
     for (int round = 0; round < 2; ++round)
-        for (const QByteArray& w : words)
-            ASSERT_EQ(texts.value(w.constData(), int(w.size())).toString(), QString::fromUtf8(w));
+        for (size_t i = 0; i < words.size(); ++i)   // a column of repeats, one of unique texts
+            for (int column : {0, 1}) {
+                const QByteArray w = column == 0 ? words[i] : words[i] + QByteArray::number(int(i) + round * 10000);
+                ASSERT_EQ(texts.value(column, w.constData(), int(w.size())).toString(), QString::fromUtf8(w));
+            }
 }
 
 } // namespace

@@ -92,7 +92,7 @@ QVariant ResultReader::textValue(int c) {
     const int n = sqlite3_column_bytes(m_stmt, c);
     if (n == 0) return {};
     if (!m_texts) m_texts = std::make_unique<TextValues>();
-    return m_texts->value(text, n);
+    return m_texts->value(c, text, n);
 }
 
 void ResultReader::readRow(std::vector<QVariant>& row) {

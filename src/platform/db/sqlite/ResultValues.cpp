@@ -42,11 +42,18 @@ QVariant LocalDates::value(double days) {
     return m_last;
 }
 
-QVariant TextValues::value(const char* utf8, int bytes) {
+QVariant TextValues::value(int column, const char* utf8, int bytes) {
+    if (column >= int(m_columns.size())) m_columns.resize(size_t(column) + 1);
+    ColumnCount& count = m_columns[size_t(column)];
+    if (count.direct || bytes > int(sizeof Entry::utf8)) return QString::fromUtf8(utf8, bytes);
+    if (++count.lookups == kTrialLookups) count.direct = count.hits < kTrialLookups / 4;
     Entry& e = m_entries[qHashBits(utf8, size_t(bytes)) % m_entries.size()];
-    if (e.text.isValid() && e.utf8.size() == size_t(bytes) && std::memcmp(e.utf8.data(), utf8, size_t(bytes)) == 0)
+    if (e.text.isValid() && e.size == bytes && std::memcmp(e.utf8, utf8, size_t(bytes)) == 0) {
+        ++count.hits;
         return e.text;
-    e.utf8.assign(utf8, size_t(bytes));
+    }
+    e.size = static_cast<unsigned char>(bytes);
+    std::memcpy(e.utf8, utf8, size_t(bytes));
     e.text = QString::fromUtf8(utf8, bytes);
     return e.text;
 }

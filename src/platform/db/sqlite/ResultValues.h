@@ -13,7 +13,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
-#include <string>
+#include <vector>
 
 namespace db::sqlite {
 
@@ -37,14 +37,25 @@ private:
 
 class TextValues {
 public:
-    QVariant value(const char* utf8, int bytes);
+    // The text of `column` of the current row.
+    QVariant value(int column, const char* utf8, int bytes);
 
 private:
     struct Entry {
-        std::string utf8;
+        unsigned char size = 0;
+        char utf8[47];
         QVariant text;
     };
+    // Texts longer than an entry holds, and columns whose texts rarely repeat (names,
+    // descriptions), are decoded directly: looking them up would only add work.
+    struct ColumnCount {
+        int lookups = 0, hits = 0;
+        bool direct = false;
+    };
+    static constexpr int kTrialLookups = 512;
+
     std::array<Entry, 256> m_entries;
+    std::vector<ColumnCount> m_columns;
 };
 
 } // namespace db::sqlite
