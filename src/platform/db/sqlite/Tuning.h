@@ -13,8 +13,11 @@ struct sqlite3;
 
 namespace db::sqlite {
 
-// Page cache size of each schema, in KiB.
-inline constexpr int kCacheKiB = 16384;
+// Page cache size of each schema, in KiB. The large tables are read from end to end, which
+// a cache does not speed up (the system's file cache keeps them between runs); master
+// tables and indexes fit many times over. 8 MiB measured as fast as 16 MiB at 1,000,000
+// boxes, with 8 MiB less memory per connection.
+inline constexpr int kCacheKiB = 8192;
 
 // The sorter behind GROUP BY and ORDER BY: the rows it keeps in memory per thread before
 // it sorts them and writes them out as one run, in KiB (the main schema's cache size,
