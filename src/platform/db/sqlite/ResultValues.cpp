@@ -5,19 +5,40 @@
 
 #include <QHashFunctions>
 #include <cstring>
+#include <ctime>
 
 namespace db::sqlite {
 
+namespace {
+
+constexpr qint64 kUnixEpochDay = 25569;   // 1970-01-01 as a day count
+
+// The local zone's offset from UTC, in seconds, at an instant.
+long offsetAt(qint64 instant) {
+    const time_t t = time_t(instant);
+    tm parts{};
+    localtime_r(&t, &parts);
+    return parts.tm_gmtoff;
+}
+
+} // namespace
+
+LocalDates::LocalDates() {
+    tzset();   // the zone as it is now: the conversions below do not look again
+}
+
+// Through the C library's local time of instants, which needs no look at the zone file
+// (a local-time conversion from wall-clock fields does, each time).
 LocalDates::DayOffset LocalDates::offsetOn(qint64 day) {
     const auto it = m_days.constFind(day);
     if (it != m_days.cend()) return it.value();
     if (m_days.size() >= 100000) m_days.clear();
-    const QDate date = epochDate().addDays(day);
-    const QDateTime start(date, QTime(0, 0)), end(date, QTime(23, 59, 59, 999));
-    DayOffset offset;
-    offset.steady = start.isValid() && end.isValid() && start.offsetFromUtc() == end.offsetFromUtc();
-    offset.seconds = start.offsetFromUtc();
-    return m_days.insert(day, offset).value();
+    const qint64 midnight = (day - kUnixEpochDay) * 86400, lastSecond = midnight + 86399;
+    const long offset = offsetAt(midnight - offsetAt(midnight));
+    DayOffset d;
+    d.steady = offsetAt(midnight - offset) == offset && offsetAt(lastSecond - offset) == offset;
+    d.seconds = int(offset);
+    return m_days.insert(day, d).value();
 }
 
 QVariant LocalDates::value(double days) {

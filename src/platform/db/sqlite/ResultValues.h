@@ -19,6 +19,7 @@ namespace db::sqlite {
 
 class LocalDates {
 public:
+    LocalDates();
     QVariant value(double days);
 
 private:
