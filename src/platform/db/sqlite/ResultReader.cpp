@@ -97,8 +97,9 @@ QVariant ResultReader::textValue(int c) {
 
 void ResultReader::readRow(std::vector<QVariant>& row) {
     const int n = int(m_columns.size());
-    row.resize(size_t(n));
-    for (int c = 0; c < n; ++c) row[size_t(c)] = value(c);
+    row.clear();
+    row.reserve(size_t(n));
+    for (int c = 0; c < n; ++c) row.push_back(value(c));
 }
 
 std::vector<ColumnInfo> ResultReader::finishColumns() {
