@@ -5,6 +5,8 @@
 // Usage: bench-search [PRODUCTS] (default 100000). Figures go to standard output.
 //        bench-search --shots DIR   pictures of both dialogs over 40 products, as PNG files
 //                                   (run it under a display, e.g. xvfb-run).
+#include "Stopwatch.h"
+
 #include "search/C_PesquisaGlobal5.h"
 #include "search/C_PesquisaGlobal5Report.h"
 
@@ -13,16 +15,16 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <sqlite3.h>
 
 namespace {
+
+using bench::Stopwatch;
 
 // velso.produtos with `count` rows: code, a description of three words, a group and a flag.
 bool writeProducts(const QString& folder, int count) {
@@ -57,22 +59,6 @@ bool writeProducts(const QString& folder, int count) {
     sqlite3_close(db);
     return ok;
 }
-
-// Wall-clock and process CPU time since a start: on a shared machine the CPU time shows
-// the work itself, the wall time what a user waits.
-class Stopwatch {
-public:
-    void start() {
-        m_cpu = std::clock();
-        m_wall.start();
-    }
-    double wallMs() const { return double(m_wall.nsecsElapsed()) / 1e6; }
-    double cpuMs() const { return double(std::clock() - m_cpu) * 1000.0 / CLOCKS_PER_SEC; }
-
-private:
-    QElapsedTimer m_wall;
-    std::clock_t m_cpu = 0;
-};
 
 void print(const char* what, const Stopwatch& watch, int rows) {
     std::printf("  %-56s %8.1f / %8.1f ms  %7d rows\n", what, watch.wallMs(), watch.cpuMs(), rows);

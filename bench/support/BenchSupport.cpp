@@ -1,5 +1,6 @@
 // Shared benchmark support; see BenchSupport.h.
 #include "BenchSupport.h"
+#include "Stopwatch.h"
 
 #include "erp/DemoData.h"
 #include "erp/ErpDatabase.h"
@@ -119,12 +120,10 @@ std::vector<Timing> interleaved(int runs, const std::vector<std::function<void()
     for (int i = 0; i < runs; ++i) {
         for (size_t k = 0; k < works.size(); ++k) {
             const size_t w = i % 2 == 0 ? k : works.size() - 1 - k;
-            QElapsedTimer timer;
-            const std::clock_t start = std::clock();
-            timer.start();
+            const Stopwatch watch;
             works[w]();
-            wall[w].push_back(timer.nsecsElapsed() / 1e6);
-            cpu[w].push_back(double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC);
+            wall[w].push_back(watch.wallMs());
+            cpu[w].push_back(watch.cpuMs());
         }
     }
     std::vector<Timing> medians;
