@@ -1,7 +1,6 @@
 // Result materialisation: see ResultReader.h.
 #include "db/sqlite/ResultReader.h"
 
-#include "db/DateTime.h"
 #include "db/oracle/DateFormat.h"
 #include "db/oracle/NumberText.h"
 

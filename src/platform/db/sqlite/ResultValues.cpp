@@ -13,12 +13,14 @@ namespace {
 
 constexpr qint64 kUnixEpochDay = 25569;   // 1970-01-01 as a day count
 
-// The local zone's offset from UTC, in seconds, at an instant.
-long offsetAt(qint64 instant) {
+// The local zone's offset from UTC, in seconds, at an instant; false when the C library
+// cannot tell.
+bool offsetAt(qint64 instant, long& offset) {
     const time_t t = time_t(instant);
     tm parts{};
-    localtime_r(&t, &parts);
-    return parts.tm_gmtoff;
+    if (!localtime_r(&t, &parts)) return false;
+    offset = parts.tm_gmtoff;
+    return true;
 }
 
 } // namespace
@@ -34,9 +36,10 @@ LocalDates::DayOffset LocalDates::offsetOn(qint64 day) {
     if (it != m_days.cend()) return it.value();
     if (m_days.size() >= 100000) m_days.clear();
     const qint64 midnight = (day - kUnixEpochDay) * 86400, lastSecond = midnight + 86399;
-    const long offset = offsetAt(midnight - offsetAt(midnight));
+    long guess = 0, offset = 0, atStart = 0, atEnd = 0;
     DayOffset d;
-    d.steady = offsetAt(midnight - offset) == offset && offsetAt(lastSecond - offset) == offset;
+    d.steady = offsetAt(midnight, guess) && offsetAt(midnight - guess, offset) && offsetAt(midnight - offset, atStart)
+               && offsetAt(lastSecond - offset, atEnd) && atStart == offset && atEnd == offset;
     d.seconds = int(offset);
     return m_days.insert(day, d).value();
 }
