@@ -21,9 +21,10 @@ inline constexpr int kCacheKiB = 8192;
 
 // The sorter behind GROUP BY and ORDER BY: the rows it keeps in memory per thread before
 // it sorts them and writes them out as one run, in KiB (the main schema's cache size,
-// which holds nothing else). Measured on the stock age statement over 1,000,000 and
-// 4,000,000 boxes: larger buffers cost more time (the sorts leave the processor's
-// caches) and more memory (one buffer per thread); smaller ones write more runs.
+// which holds nothing else). Measured on the stock age statement at 1,000,000 boxes,
+// processor time of 2, 4, 8 and 16 MiB: 3.8, 3.9, 4.4 and 5.1 s (larger sorts leave the
+// processor's caches); at 4,000,000 boxes with two worker threads, peak memory 54 MB at
+// 4 MiB and 90 MB at 16 MiB (a buffer per thread).
 inline constexpr int kSortBufferKiB = 4096;
 
 // Worker threads the sorter may start besides the statement's own: one per processor
