@@ -2,15 +2,15 @@
 // Medians over the runs of: generating the pages, writing them to PDF through the PDF
 // device, and painting the same display lists straight onto a QPdfWriter with plain
 // QPainter calls (the bare cost of drawing, no engine in between).
-// Usage: bench-report [RUNS] (default 5). Figures go to standard output.
+// Usage: bench-report [RUNS] (default 5). Figures (wall-clock and CPU time) go to standard output.
 #include "SampleLayout.h"
+#include "Stopwatch.h"
 
 #include "format/FormatSettings.h"
 #include "report/Devices.h"
 #include "report/Units.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -80,32 +80,36 @@ int main(int argc, char** argv) {
     sample::buildStockReport(report, rows.get(), {"1 - 15", "16 - 25", "26 - 35", "36 - 45", "46 - 65", "Acima de 65 Dias"},
                              false);
 
-    std::vector<double> generate, pdf, bare;
+    // The three run in turns; wall-clock and CPU time of each.
+    std::vector<double> wall[3], cpu[3];   // generate, PDF, bare painting
     int pages = 0;
     size_t items = 0;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
+        bench::Stopwatch watch;
         const Document doc = report.generate();
-        generate.push_back(t.nsecsElapsed() / 1e6);
+        wall[0].push_back(watch.wallMs());
+        cpu[0].push_back(watch.cpuMs());
         pages = doc.pageCount();
         items = 0;
         for (const auto& p : doc.pages) items += p.items.size();
 
-        t.restart();
+        watch.start();
         PdfDevice::write(doc, dir.filePath("engine.pdf"));
-        pdf.push_back(t.nsecsElapsed() / 1e6);
+        wall[1].push_back(watch.wallMs());
+        cpu[1].push_back(watch.cpuMs());
 
-        t.restart();
+        watch.start();
         barePaint(doc, dir.filePath("bare.pdf"));
-        bare.push_back(t.nsecsElapsed() / 1e6);
+        wall[2].push_back(watch.wallMs());
+        cpu[2].push_back(watch.cpuMs());
     }
-    const double g = median(generate), w = median(pdf), b = median(bare);
-    std::printf("rows %d, pages %d, display items %zu, runs %d\n", rows->rowCount(), pages, items, runs);
-    std::printf("generate pages     median %8.1f ms\n", g);
-    std::printf("write PDF (device) median %8.1f ms\n", w);
-    std::printf("generate + PDF     median %8.1f ms\n", g + w);
-    std::printf("bare painting      median %8.1f ms\n", b);
-    std::printf("ratio (generate + PDF) / bare = %.2f (target <= 1.50)\n", (g + w) / b);
+    const double g = median(wall[0]), w = median(wall[1]), b = median(wall[2]);
+    const double gc = median(cpu[0]), wc = median(cpu[1]), bc = median(cpu[2]);
+    std::printf("rows %d, pages %d, display items %zu, runs %d; medians, wall / CPU\n", rows->rowCount(), pages, items, runs);
+    std::printf("generate pages     %8.1f / %8.1f ms\n", g, gc);
+    std::printf("write PDF (device) %8.1f / %8.1f ms\n", w, wc);
+    std::printf("generate + PDF     %8.1f / %8.1f ms\n", g + w, gc + wc);
+    std::printf("bare painting      %8.1f / %8.1f ms\n", b, bc);
+    std::printf("ratio (generate + PDF) / bare = %.2f / %.2f (target <= 1.50)\n", (g + w) / b, (gc + wc) / bc);
     return 0;
 }

@@ -5,6 +5,8 @@
 // Usage: bench-search [PRODUCTS] (default 100000). Figures go to standard output.
 //        bench-search --shots DIR   pictures of both dialogs over 40 products, as PNG files
 //                                   (run it under a display, e.g. xvfb-run).
+#include "Stopwatch.h"
+
 #include "search/C_PesquisaGlobal5.h"
 #include "search/C_PesquisaGlobal5Report.h"
 
@@ -13,14 +15,16 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
 
 namespace {
+
+using bench::Stopwatch;
 
 // velso.produtos with `count` rows: code, a description of three words, a group and a flag.
 bool writeProducts(const QString& folder, int count) {
@@ -56,19 +60,37 @@ bool writeProducts(const QString& folder, int count) {
     return ok;
 }
 
-double elapsed(const std::function<void()>& step) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return double(timer.nsecsElapsed()) / 1e6;
+void print(const char* what, const Stopwatch& watch, int rows) {
+    std::printf("  %-56s %8.1f / %8.1f ms  %7d rows\n", what, watch.wallMs(), watch.cpuMs(), rows);
 }
-
-void print(const char* what, double ms, int rows) { std::printf("  %-56s %9.1f ms  %7d rows\n", what, ms, rows); }
 
 // Times `step`, then prints its figure with the rows the dialog shows after it.
 void timed(const char* what, const std::function<void()>& step, const db::Query& query) {
-    const double ms = elapsed(step);
-    print(what, ms, query.recordCount());
+    Stopwatch watch;
+    watch.start();
+    step();
+    print(what, watch, query.recordCount());
+}
+
+// The dialog's statement alone through db::Query, opened and closed, medians of five.
+void statementAlone(const QString& sql) {
+    std::vector<double> wall, cpu;
+    db::Query query(QStringLiteral("Data_Base"));
+    query.sql().setText(sql);
+    int rows = 0;
+    for (int run = 0; run < 6; ++run) {
+        Stopwatch watch;
+        watch.start();
+        query.open();
+        rows = query.recordCount();
+        query.close();
+        if (run == 0) continue;
+        wall.push_back(watch.wallMs());
+        cpu.push_back(watch.cpuMs());
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("  %-56s %8.1f / %8.1f ms  %7d rows\n", "its statement alone through db::Query (median of 5)", wall[2], cpu[2], rows);
 }
 
 } // namespace
@@ -122,20 +144,16 @@ int main(int argc, char** argv) {
     db::Database database(QStringLiteral("Data_Base"), QStringLiteral("ORACLE"));
     database.setParams(db::ParamList({QStringLiteral("SERVER NAME=") + dir.path()}));
     if (pictures) return shots(QString::fromLocal8Bit(argv[2]));
-    std::printf("bench-search: %d products\n", count);
+    std::printf("bench-search: %d products; wall / CPU time\n", count);
 
     std::unique_ptr<TF_PesquisaGlobal5> lookup(ui::createForm<TF_PesquisaGlobal5>());
-    QElapsedTimer opening;
-    double openMs = 0;
-    int openRows = 0;
+    Stopwatch opening;
     {
         ui::ModalResponderScope drive([&](QDialog&) {
-            openMs = double(opening.nsecsElapsed()) / 1e6;
-            openRows = lookup->Query->recordCount();
             TF_PesquisaGlobal5& f = *lookup;
             f.ComboBox2->setCurrentText(QStringLiteral("Contendo"));
             f.Word_Search->setText(QStringLiteral("bovino"));
-            print("TF_PesquisaGlobal5 opens (run, fill, show)", openMs, openRows);
+            print("TF_PesquisaGlobal5 opens (run, fill, show)", opening, f.Query->recordCount());
             timed("search \"Contendo\" bovino (upper case, accents included)", [&] { f.B_Localiza->Click(); }, *f.Query);
             timed("title click: sort the searched list by description", [&] { f.DBGrid1TitleClick(1); }, *f.Query);
             f.ComboBox2->setCurrentText(QStringLiteral("Iniciado"));
@@ -157,8 +175,7 @@ int main(int argc, char** argv) {
     {
         ui::ModalResponderScope drive([&](QDialog&) {
             TF_PesquisaGlobal5Report& f = *multi;
-            print("TF_PesquisaGlobal5Report opens (first search: active rows)", double(opening.nsecsElapsed()) / 1e6,
-                  f.Query->recordCount());
+            print("TF_PesquisaGlobal5Report opens (first search: active rows)", opening, f.Query->recordCount());
             timed("both flags: every row", [&] { f.chkInativos->click(); }, *f.Query);
             timed("select all rows", [&] { f.b_SelecionarTodos->Click(); }, *f.Query);
             f.B_Cancela->Click();
@@ -168,5 +185,6 @@ int main(int argc, char** argv) {
         opening.start();
         multi->Open();
     }
+    statementAlone(QStringLiteral("SELECT CODIGO, DESCRICAO, GRUPO FROM velso.produtos"));
     return 0;
 }

@@ -3,7 +3,9 @@
 // The stock age report end to end through velso-report's code path (the window's filters
 // and run, the layout, the PDF device), at each size of demo stock (databases built once
 // and cached in CACHE, the same cache as bench-stock-age). Each size runs in a child
-// process of its own so that its peak memory is its own. Medians over the runs of:
+// process of its own so that its peak memory is its own. The whole run, the statement and
+// the native forms run in turns (bench::interleaved); medians over the runs, wall-clock
+// and CPU time side by side, of:
 //   setup       the connection, the window, its bands and filters;
 //   query       the window's run up to the open report query;
 //   pages       generating the pages of the layout;
@@ -37,6 +39,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -53,70 +56,86 @@ int runSize(const bench::Options& options) {
     o.folder = folder;
     o.pdf = out.filePath(QStringLiteral("report.pdf"));
     QTextStream messages(stderr);
-    std::vector<double> setup, query, pages, pdf, whole;
-    int rowCount = 0, pageCount = 0;
-    for (int run = 0; run <= options.runs; ++run) {   // run 0 warms up
+
+    // The phases of each whole run, wall clock and CPU (the first, a warm-up, dropped).
+    struct Phases {
+        std::vector<double> wall[4], cpu[4];   // setup, query, pages, PDF
+    } phases;
+    int rowCount = 0, pageCount = 0, wholeRuns = 0;
+    const auto wholeRun = [&] {
         QElapsedTimer timer;
         timer.start();
+        std::clock_t cpu = std::clock();
+        double wall = 0;
+        int phase = 0;
+        const auto lap = [&] {
+            const double now = timer.nsecsElapsed() / 1e6;
+            const std::clock_t cpuNow = std::clock();
+            if (wholeRuns > 0) {
+                phases.wall[phase].push_back(now - wall);
+                phases.cpu[phase].push_back(double(cpuNow - cpu) * 1000.0 / CLOCKS_PER_SEC);
+            }
+            wall = now;
+            cpu = cpuNow;
+            ++phase;
+        };
         velsoreport::ReportRun report(o);
         report.setFilters(messages);
-        const double tSetup = timer.nsecsElapsed() / 1e6;
+        lap();
         report.openQuery();
-        const double tQuery = timer.nsecsElapsed() / 1e6;
+        lap();
         const report::Document doc = report.report().generate();
-        const double tPages = timer.nsecsElapsed() / 1e6 - tQuery;
+        lap();
         report::PdfDevice::write(doc, o.pdf);
-        const double tWhole = timer.nsecsElapsed() / 1e6;
+        lap();
         rowCount = report.query().recordCount();
         pageCount = doc.pageCount();
-        if (run == 0) continue;
-        setup.push_back(tSetup);
-        query.push_back(tQuery - tSetup);
-        pages.push_back(tPages);
-        pdf.push_back(tWhole - tQuery - tPages);
-        whole.push_back(tWhole);
-    }
+        ++wholeRuns;
+    };
 
     // The statement alone, with the bands the window used (the stored defaults), and the
-    // native equivalent on a plain SQLite connection with the driver's storage settings.
+    // native equivalents on a plain SQLite connection with the driver's storage settings.
     db::Database database(QStringLiteral("bench"), QStringLiteral("SQLITE"));
     database.params().setValue(QStringLiteral("SERVER NAME"), folder);
     database.open();
     reports::FiltrosIdadeEstoque filtros;
-    filtros.listarVencidas = o.vencidas;   // the window's run above lists expired labels by default
+    filtros.listarVencidas = o.vencidas;   // the window's run lists expired labels by default
     db::Query q(QStringLiteral("bench"));
     q.sql().setLines(reports::StatementRelatorioIdadeEstoque());
     reports::BindRelatorioIdadeEstoque(q, filtros);
-    const bench::Timing statement = bench::median(options.runs, [&] { q.close(); q.open(); });
 
     erp::native::Connection nativeDb(folder);
     db::sqlite::tuneConnection(nativeDb.handle());
     for (const QString& schema : erp::schemaNames()) db::sqlite::tuneSchema(nativeDb.handle(), schema);
-    const auto runNative = [&](bench::NativeForm form, std::vector<bench::ProductTotals>& rows) {
-        return bench::median(options.runs, [&] { rows = bench::runNativeStockAge(nativeDb.handle(), form, filtros, today); });
-    };
     std::vector<bench::ProductTotals> sameShapeRows, rewrittenRows;
-    const bench::Timing native = runNative(bench::NativeForm::SameShape, sameShapeRows);
-    const bench::Timing rewritten = runNative(bench::NativeForm::Rewritten, rewrittenRows);
+    const std::vector<bench::Timing> measured = bench::interleaved(
+        options.runs,
+        {wholeRun, [&] { q.close(); q.open(); },
+         [&] { sameShapeRows = bench::runNativeStockAge(nativeDb.handle(), bench::NativeForm::SameShape, filtros, today); },
+         [&] { rewrittenRows = bench::runNativeStockAge(nativeDb.handle(), bench::NativeForm::Rewritten, filtros, today); }});
+    const bench::Timing whole = measured[0], statement = measured[1], native = measured[2], rewritten = measured[3];
     const std::vector<bench::ProductTotals> statementRows = bench::readTotals(q);
     QStringList differences = bench::compareTotals(statementRows, sameShapeRows, "statement", "native");
     differences << bench::compareTotals(statementRows, rewrittenRows, "statement", "rewritten");
 
-    const double mWhole = bench::median(whole), mStatement = statement.wallMs, mNative = native.wallMs;
-    std::printf("  %d result rows, %d pages; medians of %d runs, wall clock (CPU where given):\n", rowCount, pageCount,
-                options.runs);
-    std::printf("    setup (connection, window, bands, filters)   %9.1f ms\n", bench::median(setup));
-    std::printf("    query (the window's run of the statement)    %9.1f ms\n", bench::median(query));
-    std::printf("    page generation                              %9.1f ms\n", bench::median(pages));
-    std::printf("    PDF writing                                  %9.1f ms\n", bench::median(pdf));
-    std::printf("    whole run                                    %9.1f ms\n", mWhole);
-    std::printf("    statement alone (db::Query)                  %9.1f ms  (CPU %9.1f ms)\n", mStatement, statement.cpuMs);
-    std::printf("    native SQLite equivalent, same shape         %9.1f ms  (CPU %9.1f ms)\n", mNative, native.cpuMs);
-    std::printf("    native SQLite, rewritten for SQLite          %9.1f ms  (CPU %9.1f ms)\n", rewritten.wallMs, rewritten.cpuMs);
-    std::printf("    whole run / statement  %5.2f   (target at 1,000,000: 1.20 or less)\n", mWhole / mStatement);
-    std::printf("    statement / native     %5.2f   (target at 1,000,000: 1.15 or less)\n", mStatement / mNative);
-    std::printf("    statement / native CPU %5.2f\n", statement.cpuMs / native.cpuMs);
-    std::printf("    statement / rewritten  %5.2f   (the cost of the statement's own shape)\n", mStatement / rewritten.wallMs);
+    std::printf("  %d result rows, %d pages; %d runs in turns, medians, wall / CPU:\n", rowCount, pageCount, options.runs);
+    const char* phaseNames[] = {"setup (connection, window, bands, filters)", "query (the window's run of the statement)",
+                                "page generation", "PDF writing"};
+    for (int p = 0; p < 4; ++p)
+        std::printf("    %-44s %9.1f / %9.1f ms\n", phaseNames[p], bench::median(phases.wall[p]), bench::median(phases.cpu[p]));
+    const auto line = [](const char* what, const bench::Timing& t) {
+        std::printf("    %-44s %9.1f / %9.1f ms\n", what, t.wallMs, t.cpuMs);
+    };
+    line("whole run", whole);
+    line("statement alone (db::Query)", statement);
+    line("native SQLite equivalent, same shape", native);
+    line("native SQLite, rewritten for SQLite", rewritten);
+    const auto ratio = [](const char* what, const bench::Timing& a, const bench::Timing& b, const char* note) {
+        std::printf("    %-24s %5.2f / %5.2f   %s\n", what, a.wallMs / b.wallMs, a.cpuMs / b.cpuMs, note);
+    };
+    ratio("whole run / statement", whole, statement, "(target at 1,000,000: 1.20 or less)");
+    ratio("statement / native", statement, native, "(target at 1,000,000: 1.15 or less)");
+    ratio("statement / rewritten", statement, rewritten, "(the cost of the statement's own shape)");
     std::printf("    peak memory of the process  %ld kB\n", bench::peakRssKb());
     if (differences.isEmpty()) {
         std::printf("    consistency: both native forms give the statement's %zu rows, every number equal\n",

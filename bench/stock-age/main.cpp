@@ -1,9 +1,13 @@
 // bench-stock-age --dir CACHE [--sizes 100000,1000000] [--runs 5]
 //
 // For each size: builds (once, cached in CACHE) a demo database with that many boxes in
-// stock, then measures in the same run, as medians over the runs:
+// stock, then measures in the same run, in turns, as medians over the runs (wall-clock
+// and CPU time side by side):
 //   statement  the stock age statement, default filters and bands, through db::Query;
 //   scan       a bare select of the view columns the statement reads, through db::Query;
+//   bare loop  the same select stepped with sqlite3_step on the connection's handle, every
+//              column read (numbers as doubles, texts as UTF-8): what the layer adds to it
+//              is the cost of materialising the rows;
 //   pass       a hand-written C++ pass computing the same result from the scanned rows.
 // Prints the ratios, checks the pass against the statement, and shows the query plan.
 #include "BenchSupport.h"
@@ -64,6 +68,30 @@ void printPlan(db::Database& database, const QString& oracleText) {
     sqlite3_finalize(plan);
 }
 
+// Steps the translated statement to its end, reading every column of every row as a
+// client of SQLite would; returns the number of rows.
+long bareStepLoop(sqlite3* handle, const QString& oracleText) {
+    const QByteArray sql = db::sqlite::translateStatement(oracleText).sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        throw db::Error(QString::fromUtf8(sqlite3_errmsg(handle)));
+    long rows = 0;
+    double sink = 0;
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER: case SQLITE_FLOAT: sink += sqlite3_column_double(stmt, c); break;
+            case SQLITE_NULL: break;
+            default: sink += double(sqlite3_column_bytes(stmt, c)) + double(*sqlite3_column_text(stmt, c));
+            }
+        }
+    }
+    sqlite3_finalize(stmt);
+    return sink == -1 ? 0 : rows;
+}
+
 void benchSize(const bench::Options& options, qint64 boxes, bool showPlan) {
     const QString folder = bench::sizeFolder(options.dir, boxes);
     const QDate built = bench::cachedDatabase(folder, boxes);
@@ -79,11 +107,13 @@ void benchSize(const bench::Options& options, qint64 boxes, bool showPlan) {
     db::Query statement(kDatabase);
     statement.sql().setLines(reports::StatementRelatorioIdadeEstoque());
     reports::BindRelatorioIdadeEstoque(statement, filtros);
-    const bench::Timing statementT = bench::median(options.runs, [&] { statement.close(); statement.open(); });
-
     db::Query scan(kDatabase);
     scan.sql().setText(bench::scanStatement());
-    const bench::Timing scanT = bench::median(options.runs, [&] { scan.close(); scan.open(); });
+    sqlite3* handle = db::sqlite::nativeHandle(database.connection());
+    const std::vector<bench::Timing> measured = bench::interleaved(
+        options.runs, {[&] { statement.close(); statement.open(); }, [&] { scan.close(); scan.open(); },
+                       [&] { bareStepLoop(handle, bench::scanStatement()); }});
+    const bench::Timing statementT = measured[0], scanT = measured[1], bareT = measured[2];
 
     std::vector<std::vector<QVariant>> rows(size_t(scan.recordCount()));
     for (int r = 0; r < scan.recordCount(); ++r)
@@ -92,14 +122,17 @@ void benchSize(const bench::Options& options, qint64 boxes, bool showPlan) {
     std::vector<bench::ProductTotals> byHand;
     const bench::Timing passT = bench::median(options.runs, [&] { byHand = bench::computeStockAge(rows, master, filtros, today); });
 
-    std::printf("\n%lld boxes in stock (%zu rows in the view), %d runs, medians (wall / CPU):\n", boxes, rows.size(),
-                options.runs);
+    std::printf("\n%lld boxes in stock (%zu rows in the view), %d runs in turns, medians (wall / CPU):\n", boxes,
+                rows.size(), options.runs);
     std::printf("  statement through db::Query        %9.1f / %9.1f ms  (%d result rows)\n", statementT.wallMs,
                 statementT.cpuMs, statement.recordCount());
     std::printf("  bare scan through db::Query        %9.1f / %9.1f ms\n", scanT.wallMs, scanT.cpuMs);
+    std::printf("  bare sqlite3_step loop of the scan %9.1f / %9.1f ms\n", bareT.wallMs, bareT.cpuMs);
     std::printf("  hand-written C++ pass (in memory)  %9.1f / %9.1f ms\n", passT.wallMs, passT.cpuMs);
     std::printf("  statement / scan  %6.2f / %6.2f   (target at 1,000,000: 2.00 or less)\n",
                 statementT.wallMs / scanT.wallMs, statementT.cpuMs / scanT.cpuMs);
+    std::printf("  scan / bare loop  %6.2f / %6.2f   (target: 3.00 or less)\n", scanT.wallMs / bareT.wallMs,
+                scanT.cpuMs / bareT.cpuMs);
     std::printf("  statement / pass  %6.2f / %6.2f\n", statementT.wallMs / passT.wallMs, statementT.cpuMs / passT.cpuMs);
     std::printf("  scan / pass       %6.2f / %6.2f\n", scanT.wallMs / passT.wallMs, scanT.cpuMs / passT.cpuMs);
     const QStringList differences = bench::compareTotals(bench::readTotals(statement), byHand, "statement", "pass");

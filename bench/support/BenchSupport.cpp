@@ -1,5 +1,6 @@
 // Shared benchmark support; see BenchSupport.h.
 #include "BenchSupport.h"
+#include "Stopwatch.h"
 
 #include "erp/DemoData.h"
 #include "erp/ErpDatabase.h"
@@ -111,18 +112,23 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-Timing median(int runs, const std::function<void()>& work) {
-    work();   // warm-up: caches, statement translation
-    std::vector<double> wall, cpu;
+Timing median(int runs, const std::function<void()>& work) { return interleaved(runs, {work}).front(); }
+
+std::vector<Timing> interleaved(int runs, const std::vector<std::function<void()>>& works) {
+    for (const auto& work : works) work();   // warm-up: caches, statement translation
+    std::vector<std::vector<double>> wall(works.size()), cpu(works.size());
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        const std::clock_t start = std::clock();
-        timer.start();
-        work();
-        wall.push_back(timer.nsecsElapsed() / 1e6);
-        cpu.push_back(double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC);
+        for (size_t k = 0; k < works.size(); ++k) {
+            const size_t w = i % 2 == 0 ? k : works.size() - 1 - k;
+            const Stopwatch watch;
+            works[w]();
+            wall[w].push_back(watch.wallMs());
+            cpu[w].push_back(watch.cpuMs());
+        }
     }
-    return {median(wall), median(cpu)};
+    std::vector<Timing> medians;
+    for (size_t w = 0; w < works.size(); ++w) medians.push_back({median(wall[w]), median(cpu[w])});
+    return medians;
 }
 
 long peakRssKb() {

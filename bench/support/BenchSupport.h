@@ -45,6 +45,10 @@ struct Timing {
 
 // Runs `work` once to warm up, then `runs` times; the medians.
 Timing median(int runs, const std::function<void()>& work);
+// Compares works in turns: each runs once to warm up, then all run `runs` times, one
+// after the other, the order reversed every other round, so that a change of load on a
+// shared machine falls on all of them alike; the medians, in the order of `works`.
+std::vector<Timing> interleaved(int runs, const std::vector<std::function<void()>>& works);
 double median(std::vector<double> values);
 
 // The process's peak resident memory in kB.

@@ -1,9 +1,9 @@
 // Fields of an open query on the embedded driver: types, reading as each type, null,
 // and display text with and without a display format (pt_BR pinned).
 #include "LayerFixture.h"
+#include "LocalZone.h"
 
-#include <ctime>
-
+using dbtest::LocalZone;
 using layertest::LayerFixture;
 
 namespace {
@@ -145,25 +145,6 @@ TEST_F(QueryFields, ExpressionColumnsAndQuotedAliases) {
     EXPECT_EQ(q->fieldByName("total").asInteger(), 3);
     EXPECT_EQ(q->fieldByName("MAIOR").asString(), "Picanha");
 }
-
-
-// The local zone of the process for one test: a zone whose clocks skipped midnight.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ")) {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~LocalZone() {
-        if (m_had) qputenv("TZ", m_old);
-        else qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
 
 // Sao Paulo went from 00:00 to 01:00 on 2018-11-04: that midnight never happened on the
 // local clock, yet a date column holds it like any other day.

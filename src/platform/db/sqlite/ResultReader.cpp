@@ -1,7 +1,6 @@
 // Result materialisation: see ResultReader.h.
 #include "db/sqlite/ResultReader.h"
 
-#include "db/DateTime.h"
 #include "db/dialect/DateFormat.h"
 #include "db/dialect/NumberText.h"
 
@@ -32,12 +31,6 @@ FieldType storageType(int sqliteType) {
 QString resultName(const char* raw, const sqlite::Translation& tr) {
     const QString name = QString::fromUtf8(raw);
     return tr.keptNames.contains(name) ? name : name.toUpper();
-}
-
-QVariant textValue(sqlite3_stmt* s, int c) {
-    const int n = sqlite3_column_bytes(s, c);
-    if (n == 0) return {};
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), n);
 }
 
 QVariant blobValue(sqlite3_stmt* s, int c) {
@@ -72,13 +65,13 @@ QVariant ResultReader::value(int c) {
         double x;
         const int n = sqlite3_column_bytes(m_stmt, c);
         if (dialect::parseNumber(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c)), n, x)) return x;
-        return storage == SQLITE_BLOB ? blobValue(m_stmt, c) : textValue(m_stmt, c);
+        return storage == SQLITE_BLOB ? blobValue(m_stmt, c) : textValue(c);
     }
     case FieldType::DateTime: {
-        if (number) return dateValue(sqlite3_column_double(m_stmt, c));
+        if (number) return m_dates.value(sqlite3_column_double(m_stmt, c));
         double days;
-        const QVariant text = textValue(m_stmt, c);
-        if (text.isValid() && dialect::parseDate(text.toString(), QString(), days)) return dateValue(days);
+        const QVariant text = textValue(c);
+        if (text.isValid() && dialect::parseDate(text.toString(), QString(), days)) return m_dates.value(days);
         return text;
     }
     case FieldType::Blob:
@@ -88,22 +81,24 @@ QVariant ResultReader::value(int c) {
     case FieldType::Unknown:
         if (storage == SQLITE_INTEGER) return QString::number(sqlite3_column_int64(m_stmt, c));
         if (storage == SQLITE_FLOAT) return QString::fromStdString(dialect::numberText(sqlite3_column_double(m_stmt, c)));
-        return textValue(m_stmt, c);
+        return textValue(c);
     }
     return {};
 }
 
-QVariant ResultReader::dateValue(double days) {
-    const auto it = m_dates.constFind(days);
-    if (it != m_dates.cend()) return it.value();
-    if (m_dates.size() >= 100000) m_dates.clear();
-    return m_dates.insert(days, DateTime{days}.toQDateTime()).value();
+QVariant ResultReader::textValue(int c) {
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
+    const int n = sqlite3_column_bytes(m_stmt, c);
+    if (n == 0) return {};
+    if (!m_texts) m_texts = std::make_unique<TextValues>();
+    return m_texts->value(c, text, n);
 }
 
 void ResultReader::readRow(std::vector<QVariant>& row) {
     const int n = int(m_columns.size());
-    row.resize(size_t(n));
-    for (int c = 0; c < n; ++c) row[size_t(c)] = value(c);
+    row.clear();
+    row.reserve(size_t(n));
+    for (int c = 0; c < n; ++c) row.push_back(value(c));
 }
 
 std::vector<ColumnInfo> ResultReader::finishColumns() {

@@ -5,9 +5,10 @@
 #pragma once
 
 #include "db/Driver.h"
+#include "db/sqlite/ResultValues.h"
 #include "db/sqlite/Translator.h"
 
-#include <QHash>
+#include <memory>
 #include <sqlite3.h>
 
 namespace db::sqlite {
@@ -22,11 +23,10 @@ public:
 
 private:
     QVariant value(int c);
-    QVariant dateValue(double days);
+    QVariant textValue(int c);
 
-    // Local date-times already built, by value: building one consults the time zone
-    // (a file status call per value), and stock dates repeat a lot.
-    QHash<double, QVariant> m_dates;
+    LocalDates m_dates;
+    std::unique_ptr<TextValues> m_texts;   // made when the first text is read
 
     sqlite3_stmt* m_stmt;
     std::vector<ColumnInfo> m_columns;

@@ -6,6 +6,7 @@
 
 #include "db/sqlite/Binder.h"
 #include "db/sqlite/ErrorMap.h"
+#include "db/sqlite/ExactAggregates.h"
 #include "db/sqlite/ResultReader.h"
 #include "db/sqlite/SqliteDriver.h"
 #include "db/sqlite/SessionTable.h"
@@ -98,6 +99,7 @@ void configure(sqlite3* db) {
     pragma(db, QStringLiteral("PRAGMA case_sensitive_like=ON"));
     pragma(db, QStringLiteral("PRAGMA foreign_keys=ON"));
     tuneConnection(db);
+    registerExactAggregates(db);
     registerSessionTables(db);
 }
 

@@ -1,7 +1,10 @@
 // Storage settings of the embedded driver's connections; see Tuning.h.
 #include "db/sqlite/Tuning.h"
 
+#include <sched.h>
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace db::sqlite {
 
@@ -13,8 +16,18 @@ void tuneConnection(sqlite3* db) {
     // Temporary tables and sorts in files: with memory as their store, SQLite's sorter
     // never spills and holds every row being sorted.
     pragma(db, QStringLiteral("PRAGMA temp_store=FILE"));
-    // The main schema's cache size is also the sorter's in-memory limit.
-    pragma(db, QStringLiteral("PRAGMA main.cache_size=-%1").arg(kCacheKiB));
+    // The main schema (in memory, DUAL only) lends its cache size to the sorter.
+    pragma(db, QStringLiteral("PRAGMA main.cache_size=-%1").arg(kSortBufferKiB));
+    pragma(db, QStringLiteral("PRAGMA threads=%1").arg(sorterThreads()));
+}
+
+int sorterThreads() {
+    static const int threads = [] {
+        cpu_set_t cpus;
+        const int available = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+        return available > 1 ? std::min(available, 8) : 0;
+    }();
+    return threads;
 }
 
 void tuneSchema(sqlite3* db, const QString& quotedSchema) {

@@ -1,0 +1,189 @@
+// Exact decimal numbers: see ExactDecimal.h.
+#include "db/sqlite/ExactDecimal.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace db::sqlite {
+
+namespace {
+
+__extension__ typedef unsigned __int128 UInt128;
+
+struct Powers {
+    Int128 p[39];
+    constexpr Powers() : p{} {
+        p[0] = 1;
+        for (int i = 1; i < 39; ++i) p[i] = p[i - 1] * 10;
+    }
+};
+constexpr Powers kPowers;
+
+constexpr Int128 pow10(int n) { return kPowers.p[n]; }
+constexpr Int128 kLimit = pow10(ExactDecimal::kDigits);
+
+UInt128 magnitude(Int128 c) { return c < 0 ? UInt128(0) - UInt128(c) : UInt128(c); }
+
+// Number of decimal digits of |c| (< 10^38); 0 for zero.
+int digitCount(Int128 c) {
+    const UInt128 u = magnitude(c);
+    int n = 0;
+    while (n < ExactDecimal::kDigits && u >= UInt128(pow10(n))) ++n;
+    return n;
+}
+
+// c x 10^from as a coefficient of 10^to (to > from), rounded half away from zero.
+Int128 roundTo(Int128 c, int from, int to) {
+    const int shift = to - from;
+    if (shift > ExactDecimal::kDigits) return 0;
+    const UInt128 unit = UInt128(pow10(shift));
+    const UInt128 u = magnitude(c);
+    UInt128 q = u / unit;
+    if ((u % unit) * 2 >= unit) ++q;
+    return c < 0 ? -Int128(q) : Int128(q);
+}
+
+// Powers of ten that doubles hold exactly.
+constexpr double kExactPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr double kTwo53 = 9007199254740992.0;
+
+} // namespace
+
+bool ExactDecimal::fromDouble(double x, ExactDecimal& out) {
+    if (!std::isfinite(x)) return false;
+    // Most values (weights, quantities) have a few decimals: x = r / 10^k exactly when the
+    // division, correctly rounded, gives x back, and the smallest such k is the shortest.
+    if (std::fabs(x) < kTwo53) {
+        for (int k = 0; k < int(std::size(kExactPowers)); ++k) {
+            const double scaled = std::nearbyint(x * kExactPowers[k]);
+            if (std::fabs(scaled) >= kTwo53) break;
+            if (scaled / kExactPowers[k] == x) {
+                out = ExactDecimal(Int128(std::int64_t(scaled)), -k);
+                return true;
+            }
+        }
+    }
+    char buf[40];
+    const auto written = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    const char* p = buf;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::int64_t digits = 0;
+    int count = 0;
+    for (; p < written.ptr && *p != 'e'; ++p) {
+        if (*p == '.') continue;
+        digits = digits * 10 + (*p - '0');
+        ++count;
+    }
+    int exponent = 0;
+    if (p < written.ptr) {
+        const char* e = p + 1;
+        if (e < written.ptr && *e == '+') ++e;
+        std::from_chars(e, written.ptr, exponent);
+    }
+    exponent -= count - 1;
+    while (digits != 0 && digits % 10 == 0) {
+        digits /= 10;
+        ++exponent;
+    }
+    out = ExactDecimal(negative ? -Int128(digits) : Int128(digits), digits == 0 ? 0 : exponent);
+    return true;
+}
+
+bool ExactDecimal::add(const ExactDecimal& other) {
+    if (other.m_coefficient == 0) return true;
+    // The common case: the other value's scale is this one's or coarser.
+    const int shift = other.m_exponent - m_exponent;
+    if (shift >= 0 && shift < kDigits && m_exponent <= kMaxMagnitude - kDigits) {
+        Int128 scaled, sum;
+        if (!__builtin_mul_overflow(other.m_coefficient, pow10(shift), &scaled)
+            && !__builtin_add_overflow(m_coefficient, scaled, &sum) && sum < kLimit && sum > -kLimit) {
+            m_coefficient = sum;
+            return true;
+        }
+    }
+    if (m_coefficient == 0) {
+        if (digitCount(other.m_coefficient) + other.m_exponent > kMaxMagnitude) return false;
+        *this = other;
+        return true;
+    }
+    // A common scale on which both values and their sum fit in 38 digits: the finer
+    // one's, unless that needs more digits; then the finer digits are rounded away.
+    const int top = std::max(digitCount(m_coefficient) + m_exponent, digitCount(other.m_coefficient) + other.m_exponent);
+    const int finest = std::min(m_exponent, other.m_exponent);
+    for (int scale = std::max(finest, top - kDigits);; ++scale) {
+        const auto onScale = [scale](const ExactDecimal& d) {
+            return d.m_exponent >= scale ? d.m_coefficient * pow10(d.m_exponent - scale)
+                                         : roundTo(d.m_coefficient, d.m_exponent, scale);
+        };
+        Int128 sum;
+        if (__builtin_add_overflow(onScale(*this), onScale(other), &sum) || sum >= kLimit || sum <= -kLimit) continue;
+        if (sum != 0 && digitCount(sum) + scale > kMaxMagnitude) return false;
+        m_coefficient = sum;
+        m_exponent = sum == 0 ? 0 : scale;
+        return true;
+    }
+}
+
+bool ExactDecimal::subtract(const ExactDecimal& other) { return add(ExactDecimal(-other.m_coefficient, other.m_exponent)); }
+
+ExactDecimal ExactDecimal::dividedBy(std::int64_t divisor) const {
+    const UInt128 d = UInt128(divisor);
+    UInt128 u = magnitude(m_coefficient);
+    UInt128 q = u / d;
+    UInt128 r = u % d;
+    int exponent = m_exponent;
+    // Long division, one digit at a time, up to 38 significant digits.
+    while (r != 0 && digitCount(Int128(q)) < kDigits) {
+        r *= 10;
+        q = q * 10 + r / d;
+        r %= d;
+        --exponent;
+    }
+    if (r * 2 >= d && r != 0) {
+        ++q;
+        if (q == UInt128(kLimit)) {
+            q /= 10;
+            ++exponent;
+        }
+    }
+    return ExactDecimal(m_coefficient < 0 ? -Int128(q) : Int128(q), q == 0 ? 0 : exponent);
+}
+
+bool ExactDecimal::toInt64(std::int64_t& out) const {
+    Int128 v = m_coefficient;
+    if (m_exponent > 0) {
+        if (m_exponent > 18 || __builtin_mul_overflow(v, pow10(m_exponent), &v)) return false;
+    } else if (m_exponent < 0) {
+        if (-m_exponent > kDigits) return v == 0 ? (out = 0, true) : false;
+        if (v % pow10(-m_exponent) != 0) return false;
+        v /= pow10(-m_exponent);
+    }
+    if (v > INT64_MAX || v < INT64_MIN) return false;
+    out = std::int64_t(v);
+    return true;
+}
+
+std::string ExactDecimal::text() const {
+    if (m_coefficient == 0) return "0";
+    char digits[40];
+    int n = 0;
+    for (UInt128 u = magnitude(m_coefficient); u != 0; u /= 10) digits[n++] = char('0' + int(u % 10));
+    std::string s;
+    if (m_coefficient < 0) s += '-';
+    while (n > 0) s += digits[--n];
+    if (m_exponent != 0) s += 'e' + std::to_string(m_exponent);
+    return s;
+}
+
+double ExactDecimal::toDouble() const {
+    std::int64_t whole;
+    if (m_exponent == 0 && toInt64(whole) && whole > -std::int64_t(kTwo53) && whole < std::int64_t(kTwo53)) return double(whole);
+    const std::string s = text();
+    double x = 0;
+    std::from_chars(s.data(), s.data() + s.size(), x);
+    return x;
+}
+
+} // namespace db::sqlite
