@@ -1,9 +1,11 @@
-// The Oracle constructs that the library's statements use, each run through the embedded
-// driver against a small schema: one row per construct with its statement, parameters,
-// expected value, type and column name.
+// The Oracle constructs that the library's statements use, each run on every back end of
+// the conformance suite against its small schema: one row per construct with its statement,
+// parameters, expected value, type and column name.
+#include "ConformanceBackEnd.h"
 #include "DialectFixture.h"
 
 #include <cmath>
+#include <tuple>
 
 using namespace dialecttest;
 using db::FieldType;
@@ -121,11 +123,13 @@ const Construct constructs[] = {
     {"bind_number_against_text_column", "SELECT COUNT(*) N FROM velso.velso_session WHERE C_VALUE = :v", {param("v", 2.0, FieldType::Float)}, 1.0, FieldType::Float, "N"},
 };
 
-class DialectConstructs : public DialectFixture, public testing::WithParamInterface<Construct> {};
+class DialectConstructs : public testing::TestWithParam<std::tuple<std::string, Construct>> {};
 
 TEST_P(DialectConstructs, GivesOracleResult) {
-    const Construct& c = GetParam();
-    const db::ResultSet r = run(c.sql, c.params);
+    const std::unique_ptr<conformance::Session> session = conformance::openBackEnd(std::get<0>(GetParam()));
+    ASSERT_TRUE(session);
+    const Construct& c = std::get<1>(GetParam());
+    const db::ResultSet r = session->connection().execute(c.sql, c.params);
     ASSERT_EQ(r.columns.size(), r.rows.empty() ? r.columns.size() : r.rows[0].size());
     ASSERT_EQ(r.rows.size(), 1u);
     ASSERT_FALSE(r.columns.empty());
@@ -142,7 +146,8 @@ TEST_P(DialectConstructs, GivesOracleResult) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Oracle, DialectConstructs, testing::ValuesIn(constructs),
-                         [](const testing::TestParamInfo<Construct>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Oracle, DialectConstructs,
+                         testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(constructs)),
+                         [](const auto& named) { return std::get<0>(named.param) + "_" + std::get<1>(named.param).name; });
 
 } // namespace
