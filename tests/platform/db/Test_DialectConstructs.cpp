@@ -142,6 +142,6 @@ TEST_P(DialectConstructs, GivesOracleResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Oracle, DialectConstructs, testing::ValuesIn(constructs),
-                         [](const testing::TestParamInfo<Construct>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Construct>& row) { return std::string(row.param.name); });
 
 } // namespace
