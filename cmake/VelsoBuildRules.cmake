@@ -11,11 +11,6 @@
 # it is inlined at -O2, a known false positive of that release; it is left out there.
 
 option(VELSO_WERROR "Treat compiler warnings as errors" OFF)
-# Precompiled headers (cmake/Precompiled.h) for targets of several sources: most of a
-# translation unit's time goes into Qt's headers. Off by default, since a compiler cache
-# does not cache precompiled builds; the sanitized build of scripts/test-sanitized uses it.
-option(VELSO_PCH "Precompile the common Qt and standard headers" OFF)
-set(VELSO_PCH_MIN_SOURCES 4)
 
 set(VELSO_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers
   $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
@@ -43,12 +38,6 @@ function(velso_apply_build_rules)
       continue()
     endif()
     target_compile_options(${target} PRIVATE ${VELSO_WARNING_FLAGS} $<$<BOOL:${VELSO_WERROR}>:-Werror>)
-    get_target_property(sources ${target} SOURCES)
-    list(FILTER sources INCLUDE REGEX "\\.cpp$")
-    list(LENGTH sources count)
-    if(VELSO_PCH AND count GREATER_EQUAL VELSO_PCH_MIN_SOURCES)
-      target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/Precompiled.h)
-    endif()
     get_target_property(dir ${target} SOURCE_DIR)
     cmake_path(IS_PREFIX VELSO_SHARED_LAYER_DIR "${dir}" NORMALIZE in_shared_layer)
     if(type STREQUAL "SHARED_LIBRARY" OR in_shared_layer)
