@@ -33,7 +33,7 @@ std::vector<QRectF> numberColumns(double top, double height) {
 }
 
 template <class T>
-T& text(Band& band, T& element, double sizePt, bool bold = false, Qt::Alignment align = Qt::AlignLeft) {
+T& text(Band&, T& element, double sizePt, bool bold = false, Qt::Alignment align = Qt::AlignLeft) {
     element.setFont({kArial, sizePt, bold});
     element.setAlignment(align);
     return element;

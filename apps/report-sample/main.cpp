@@ -3,6 +3,7 @@
 // Usage: report-sample OUTPUT.pdf
 #include "SampleLayout.h"
 
+#include "fonts/Substitutes.h"
 #include "format/FormatSettings.h"
 #include "report/Devices.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     // Only files are written: no display is needed unless the caller chooses a platform.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    fonts::installReportSubstitutes();
     formatting::pinLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     auto rows = sample::stockRows(4, 6, 5);
     report::Report report;

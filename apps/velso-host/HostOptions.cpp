@@ -66,7 +66,7 @@ LibExit and unloads the library.
   --param NAME=VALUE   one more hand-over parameter (repeatable)
   --modeless           open the report window modeless (default: modal)
   --open-report        open the report at once
-  --library PATH       the library (or VELSO_EST04_LIBRARY; default ../lib beside the program)
+  --library PATH       the library (or VELSO_EST04_LIBRARY; default )" VELSO_PKGLIBDIR_FROM_BINDIR R"( beside the program)
   --screenshot FILE    save a picture of the screen as FILE (PNG) a moment after start, then quit
 The display is chosen by the environment (DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM);
 --help and option errors need none.

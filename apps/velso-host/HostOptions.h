@@ -21,7 +21,7 @@ struct HostOptions {
     QStringList params;        // --param NAME=VALUE, in order
     bool modeless = false;     // --modeless
     bool openReport = false;   // --open-report
-    QString library;           // --library, or VELSO_EST04_LIBRARY; empty: ../lib beside the program
+    QString library;           // --library, or VELSO_EST04_LIBRARY; empty: the plug-in folder beside the program
     QString screenshot;        // --screenshot FILE: save the screen and quit
 };
 

@@ -33,7 +33,7 @@ void PluginLibrary::exitAndUnload() {
 }
 
 QString PluginLibrary::defaultPath() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/libvelso_est04.so"));
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(VELSO_PKGLIBDIR_FROM_BINDIR "/libvelso_est04.so"));
 }
 
 } // namespace velsohost

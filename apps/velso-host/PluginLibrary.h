@@ -21,7 +21,7 @@ public:
     void Ex_F_RIdadeEstoque(bool modal) { m_report(nullptr, modal ? 1 : 0); }
     void exitAndUnload();
 
-    // ../lib/libvelso_est04.so beside the running program.
+    // libvelso_est04.so in the plug-in folder seen from the running program (../lib/velso).
     static QString defaultPath();
 
 private:

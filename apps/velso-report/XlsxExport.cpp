@@ -4,7 +4,7 @@
 #include "reports/Q_Relatorio.h"
 #include "reports/StockAgeRows.h"
 
-#include "report/QueryPipeline.h"
+#include "querypipeline/QueryPipeline.h"
 
 namespace velsoreport {
 namespace {

@@ -7,7 +7,7 @@
 #include "db/Query.h"
 #include "db/QueryModel.h"
 #include "format/FormatSettings.h"
-#include "report/QueryPipeline.h"
+#include "querypipeline/QueryPipeline.h"
 #include "report/Report.h"
 #include "ui/Application.h"
 #include "ui/DockLayout.h"

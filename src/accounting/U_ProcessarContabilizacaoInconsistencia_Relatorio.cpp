@@ -5,7 +5,7 @@
 // the top of the band.
 #include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
 
-#include "report/QueryPipeline.h"
+#include "querypipeline/QueryPipeline.h"
 #include "report/Report.h"
 
 using namespace report;

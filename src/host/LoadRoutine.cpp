@@ -3,6 +3,7 @@
 
 #include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
 #include "database/U_Datamodule_Library.h"
+#include "fonts/Substitutes.h"
 #include "forms/U_Erro.h"
 #include "lifetime/Shutdown.h"
 #include "search/C_PesquisaGlobal.h"
@@ -88,6 +89,7 @@ void ensureApplication() {
 void runLoadRoutine() {
     try {
         ensureApplication();
+        fonts::installReportSubstitutes();
         for (const LoadStep& step : loadSteps()) step.create();
         // The short date format of the library's own format settings is "dd/mm/yyyy"
         // always (formatting::shortDateFormat); the host's locale is left as it is.

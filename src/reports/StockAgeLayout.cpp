@@ -5,7 +5,7 @@
 #include "reports/StockAgeLayoutBands.h"
 #include "reports/StockAgeRows.h"
 
-#include "report/QueryPipeline.h"
+#include "querypipeline/QueryPipeline.h"
 
 namespace reports {
 

@@ -326,7 +326,9 @@ TEST_F(ExportDialog, FileDialogStartsFromThePathTyped) {
         });
         dialog->b_arquivo->Click();
         EXPECT_EQ(folder, QDir(c.folder).absolutePath());
-        if (!c.file.isEmpty()) EXPECT_EQ(file, c.file);
+        if (!c.file.isEmpty()) {
+            EXPECT_EQ(file, c.file);
+        }
         EXPECT_EQ(filters, QStringList({c.filter, QStringLiteral("Todos os arquivos (*)")}));
         EXPECT_EQ(filter, c.filter);
         EXPECT_EQ(dialog->caminho->text(), c.typed);   // cancelled: the path stays

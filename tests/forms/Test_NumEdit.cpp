@@ -208,7 +208,9 @@ TEST_F(NumEditTest, RangeCheckOnLeaving) {
             EXPECT_EQ(exits, c.passes ? 1 : 0);
             EXPECT_EQ(outOfRange, !c.passes && withHandler ? 1 : 0);
             EXPECT_EQ(beeps.count(), !c.passes && !withHandler ? 1 : 0);
-            if (!c.passes) EXPECT_EQ(m_edit->selectedText(), m_edit->text());
+            if (!c.passes) {
+                EXPECT_EQ(m_edit->selectedText(), m_edit->text());
+            }
             m_edit->setMinValue(0);
             m_edit->setMaxValue(0);
             m_other->setFocus();

@@ -83,7 +83,9 @@ TEST_F(Preview, ComponentsCarryTheirTextsAndShortcuts) {
     };
     for (const TextCase& c : texts) {
         const std::string name = c.widget->objectName().toStdString();
-        if (c.caption) EXPECT_EQ(static_cast<QAbstractButton*>(c.widget)->text(), QString::fromUtf8(c.caption)) << name;
+        if (c.caption) {
+            EXPECT_EQ(static_cast<QAbstractButton*>(c.widget)->text(), QString::fromUtf8(c.caption)) << name;
+        }
         EXPECT_EQ(c.widget->toolTip(), QString::fromUtf8(c.hint)) << name;
     }
     EXPECT_EQ(p.windowTitle(), "Visualização");
@@ -276,7 +278,9 @@ TEST_F(Preview, ZoomListMapsToTheViewerAndReturnsTheFocus) {
             p.AdrockComboBox1->setCurrentText(QString::fromUtf8(c.item));
             p.AdrockComboBox1Change(p.AdrockComboBox1);
             EXPECT_EQ(p.ppViewer1->zoomSetting(), c.mode) << c.item;
-            if (c.percent) EXPECT_EQ(p.ppViewer1->zoomPercentage(), c.percent) << c.item;
+            if (c.percent) {
+                EXPECT_EQ(p.ppViewer1->zoomPercentage(), c.percent) << c.item;
+            }
             EXPECT_EQ(QApplication::focusWidget(), p.NumEdit1) << c.item;
         }
         p.AdrockComboBox1->setCurrentText("Tamanho Normal");

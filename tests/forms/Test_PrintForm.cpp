@@ -115,7 +115,7 @@ public:
         edtCodigo->setDecimals(0);
         edtOutro = new QLineEdit(this);
         edtOutro->setGeometry(141, 90, 71, 21);
-        B_Imprime->OnClick = [this](QObject* sender) { imprime(sender); };
+        B_Imprime->OnClick = [this](QObject* source) { imprime(source); };
     }
     void B_VisualizaClick(QObject* Sender) override {
         TF_Print_Form5::B_VisualizaClick(Sender);

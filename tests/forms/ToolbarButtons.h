@@ -31,7 +31,9 @@ inline void expectToolbarButtons(std::initializer_list<ExpectedButton> buttons) 
         EXPECT_EQ(b.button->size(), QSize(65, 26));
         EXPECT_TRUE(b.button->font().bold());
         EXPECT_EQ(b.button->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
-        if (b.visible) EXPECT_EQ(b.button->x(), b.left);
+        if (b.visible) {
+            EXPECT_EQ(b.button->x(), b.left);
+        }
     }
 }
 

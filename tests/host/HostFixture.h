@@ -10,10 +10,9 @@
 #include "db/Database.h"
 #include "db/Session.h"
 #include "ui/LanguageDispatcher.h"
-#include "ui/MessageBoxes.h"
-#include "ui/Modal.h"
 
-#include <QPlainTextEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -32,25 +31,30 @@ struct HandOverRow {
     std::optional<QString> value;   // nullopt: NULL
 };
 
-// Message boxes shown while alive, each answered with OK.
+// What a host sees of the library: the library's layers are its own (linked into it with
+// hidden symbols), so the host observes them only through Qt, which both share.
+
+// A message box that the library showed.
+struct ShownMessage {
+    QMessageBox::Icon icon;
+    QString text;
+    int buttons;     // how many buttons it offered
+};
+
+// Message boxes shown while alive, each answered with its accepting button.
 struct MessageLog {
-    std::vector<ui::MessageRequest> shown;
-    ui::MessageResponderScope scope{[this](const ui::MessageRequest& request) {
-        shown.push_back(request);
-        return ui::MessageResult::Ok;
-    }};
+    MessageLog();
+    ~MessageLog();
+    std::vector<ShownMessage> shown;
 };
 
 // Windows shown modally while alive, each closed at once: their titles, and the text of
 // the message field of the error window.
 struct ModalLog {
+    ModalLog();
+    ~ModalLog();
     QStringList titles;
     QStringList errorTexts;
-    ui::ModalResponderScope scope{[this](QDialog& dialog) {
-        titles << dialog.windowTitle();
-        if (dialog.objectName() == QLatin1String("F_Erro"))
-            if (auto* memo = dialog.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))) errorTexts << memo->toPlainText();
-    }};
 };
 
 // Errors reported to the user while alive: by the error window, or in an error message
@@ -60,10 +64,27 @@ struct ErrorLog {
     ModalLog modals;
     QStringList texts() const {
         QStringList all = modals.errorTexts;
-        for (const ui::MessageRequest& request : messages.shown)
-            if (request.icon == ui::MessageIcon::Error) all << request.text;
+        for (const ShownMessage& message : messages.shown)
+            if (message.icon == QMessageBox::Critical) all << message.text;
         return all;
     }
+};
+
+// Watches the host's event loop while the library holds it in a modal window: each
+// message box or modal window goes to the logs alive and is closed. One that no log
+// expects fails the test and is closed too, so no test hangs.
+class ModalWatcher : public QObject {
+public:
+    ModalWatcher();
+    ~ModalWatcher() override;
+    static ModalWatcher* current();
+
+    std::vector<MessageLog*> messageLogs;
+    std::vector<ModalLog*> modalLogs;
+
+private:
+    void poll();
+    QTimer m_timer;
 };
 
 class HostFixture : public erp::testing::StandInFixture {
@@ -88,11 +109,15 @@ protected:
     // The library's database "Data_Base" (null when not registered).
     static db::Database* dataBase() { return db::Session::instance().findDatabase(QStringLiteral("Data_Base")); }
     static QStringList dataBaseParams() { return dataBase()->params().lines(); }
+    // The session's language as the host sees it: the library puts Qt's own texts in it.
     static int language();
+    // The object names of the library's windows that exist now ("F_..."), sorted.
+    static QStringList libraryWindows();
     // The library's report windows that exist now (top-level widgets with its caption).
     static int reportWindows();
 
     std::unique_ptr<LoadedLibrary> m_library;
+    std::unique_ptr<ModalWatcher> m_watcher;
 };
 
 } // namespace hosttest

@@ -52,7 +52,9 @@ TEST_F(DBSync, LanguageComesFromTheParameterOrFallsBackToPortuguese) {
                  {"letter", QStringLiteral("x"), ui::Portuguese}, {"empty", QString(), ui::Portuguese},
                  {"missing", std::nullopt, ui::Portuguese}};
     for (const Case& c : cases) {
-        ui::LanguageDispatcher::shared().setActiveLanguage(ui::English);
+        writeHandOver({{QStringLiteral("*BDE*LANGUAGE"), 1, QStringLiteral("3")}});   // English before each case
+        sync();
+        ASSERT_EQ(language(), ui::English) << c.name;
         if (c.value) writeHandOver({{QStringLiteral("*BDE*LANGUAGE"), 1, *c.value}});
         sync();
         EXPECT_EQ(language(), c.expected) << c.name;

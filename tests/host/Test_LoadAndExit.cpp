@@ -3,11 +3,11 @@
 #include "HostFixture.h"
 
 #include "format/FormatSettings.h"
-#include "ui/Application.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <QWidget>
+#include <cctype>
 #include <cstdio>
 #include <set>
 
@@ -21,33 +21,44 @@ using LibraryLifecycle = HostFixture;
 TEST_F(LibraryLifecycle, ExportsTheThreeEntryPointsAndNothingElse) {
     FILE* pipe = popen("nm -D --defined-only " VELSO_EST04_PATH, "r");
     ASSERT_NE(pipe, nullptr);
-    std::set<std::string> names;
+    // Entries of local binding (lower-case type) are not exported: no other module can bind
+    // to them. The linker leaves a few of the standard library's own type names there; none
+    // may be the library's.
+    std::set<std::string> exported;
     char line[512];
     while (std::fgets(line, sizeof line, pipe)) {
         std::string text(line);
         text.erase(text.find_last_not_of("\r\n") + 1);
-        names.insert(text.substr(text.find_last_of(' ') + 1));
+        const std::string name = text.substr(text.find_last_of(' ') + 1);
+        const char type = text.at(text.find(' ') + 1);
+        if (std::isupper(static_cast<unsigned char>(type))) {
+            exported.insert(name);
+        } else {
+            const bool standardLibrary = name.rfind("_ZTISt", 0) == 0 || name.rfind("_ZTSSt", 0) == 0 || name.rfind("_ZZNSt", 0) == 0;
+            EXPECT_TRUE(standardLibrary) << name;
+        }
     }
     ASSERT_EQ(pclose(pipe), 0);
-    EXPECT_EQ(names, (std::set<std::string>{"DBSync", "Ex_F_RIdadeEstoque", "LibExit"}));
+    EXPECT_EQ(exported, (std::set<std::string>{"DBSync", "Ex_F_RIdadeEstoque", "LibExit"}));
 }
 
 TEST_F(LibraryLifecycle, LoadCreatesTheDataModuleClosedInPortugueseOnTheHostsApplication) {
+    writeHandOver({{QStringLiteral("*BDE*LANGUAGE"), 1, QStringLiteral("3")}});   // the last life ends in English
+    sync();
+    ASSERT_EQ(language(), ui::English);
     exitAndUnload();
-    ui::LanguageDispatcher::shared().setActiveLanguage(ui::English);
     QCoreApplication* hostApplication = QCoreApplication::instance();
     const QString hostDateFormat = QLocale().dateFormat(QLocale::ShortFormat);
     loadLibrary();
 
     EXPECT_EQ(QCoreApplication::instance(), hostApplication);
-    QStringList loadTime;
-    for (QObject* object : ui::Application::instance().owned()) {
-        loadTime << object->objectName();
-        if (auto* widget = qobject_cast<QWidget*>(object)) EXPECT_FALSE(widget->isVisible()) << widget->objectName().toStdString();
-    }
-    EXPECT_EQ(loadTime, (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report",
-                                     "F_Erro", "DataModule_Library"}));
-    ASSERT_NE(dataBase(), nullptr);
+    EXPECT_EQ(libraryWindows(), (QStringList{"F_Erro", "F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
+                                             "F_PesquisaGlobal5Report"}));
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName().startsWith(QLatin1String("F_"))) {
+            EXPECT_FALSE(widget->isVisible()) << widget->objectName().toStdString();
+        }
+    ASSERT_NE(dataBase(), nullptr);     // the data module
     EXPECT_EQ(dataBase()->state(), db::Database::State::Closed);
     EXPECT_EQ(dataBase()->params().value(QStringLiteral("SERVER NAME")), folder());
     EXPECT_EQ(dataBase()->params().value(QStringLiteral("DEFAULT COMPANY")), QStringLiteral("1"));
@@ -62,7 +73,7 @@ TEST_F(LibraryLifecycle, LibExitFreesTheDataModuleOnceAndKeepsTheHostsConnection
     MessageLog messages;
     library().LibExit();
     EXPECT_EQ(dataBase(), nullptr);
-    EXPECT_TRUE(ui::Application::instance().owned().empty());
+    EXPECT_TRUE(libraryWindows().isEmpty());
     library().LibExit();                      // frees nothing
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(db::Session::instance().isLive(hostHandle()));
@@ -101,7 +112,7 @@ TEST_F(LibraryLifecycle, EntryPointsAfterLibExitReportAnErrorInsteadOfCrashing) 
     sync();
     openReport(0);
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[0].icon, ui::MessageIcon::Error);
+    EXPECT_EQ(messages.shown[0].icon, QMessageBox::Critical);
     EXPECT_EQ(reportWindows(), 0);
     library().unload();
 }

@@ -57,7 +57,9 @@ TEST_F(RepeatedLoad, TwentySessionsLoadAndUnloadCleanly) {
     }
     const long growth = residentKiB() - afterWarmUp;
     std::printf("resident memory growth over rounds 6-20: %ld KiB\n", growth);
-    if (kResidentMemoryIsMeaningful) EXPECT_LT(growth, 4096);
+    if (kResidentMemoryIsMeaningful) {
+        EXPECT_LT(growth, 4096);
+    }
     loadLibrary();      // for TearDown
 }
 

@@ -39,8 +39,8 @@ TEST_F(ReportEntry, ModalCallChecksTheServerClockBothWays) {
         ASSERT_EQ(messages.shown.size(), c.opens ? 0u : 1u) << c.name;
         if (!c.opens) {
             EXPECT_EQ(messages.shown[0].text, kClockWarning) << c.name;
-            EXPECT_EQ(messages.shown[0].icon, ui::MessageIcon::Warning) << c.name;
-            EXPECT_EQ(messages.shown[0].buttons, ui::MessageButtons::Ok) << c.name;
+            EXPECT_EQ(messages.shown[0].icon, QMessageBox::Warning) << c.name;
+            EXPECT_EQ(messages.shown[0].buttons, 1) << c.name;
         }
         EXPECT_EQ(reportWindows(), 0) << c.name;      // freed in both cases
     }
@@ -90,7 +90,7 @@ TEST_F(ReportEntry, ServerClockErrorReachesTheHostAndFreesTheWindow) {
     ModalLog modals;
     openReport(1);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].icon, ui::MessageIcon::Error);
+    EXPECT_EQ(messages.shown[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(modals.titles.isEmpty());
     EXPECT_EQ(reportWindows(), 0);
 }

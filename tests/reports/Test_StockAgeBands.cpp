@@ -68,7 +68,9 @@ void expectStored(const std::vector<StoredBand>& actual, const std::vector<Store
     for (size_t i = 0; i < actual.size(); ++i) {
         SCOPED_TRACE("stored row " + std::to_string(i));
         EXPECT_EQ(actual[i].numeroColuna.isNull(), expected[i].numeroColuna.isNull());
-        if (!expected[i].numeroColuna.isNull()) EXPECT_EQ(actual[i].numeroColuna.toDouble(), expected[i].numeroColuna.toDouble());
+        if (!expected[i].numeroColuna.isNull()) {
+            EXPECT_EQ(actual[i].numeroColuna.toDouble(), expected[i].numeroColuna.toDouble());
+        }
         EXPECT_EQ(actual[i].descricao, expected[i].descricao);
         EXPECT_EQ(actual[i].valorInicial, expected[i].valorInicial);   // whole numbers, never text
         EXPECT_EQ(actual[i].valorFinal, expected[i].valorFinal);

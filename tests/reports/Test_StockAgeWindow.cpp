@@ -45,7 +45,9 @@ TEST_F(StockAgeWindow, SettingsControlsAndDefaults) {
     for (const Control& c : controls) {
         SCOPED_TRACE(c.widget->objectName().toStdString());
         EXPECT_EQ(c.widget->pos(), c.position);
-        if (c.width > 0) EXPECT_EQ(c.widget->width(), c.width);
+        if (c.width > 0) {
+            EXPECT_EQ(c.widget->width(), c.width);
+        }
         QString text;
         if (auto* edit = qobject_cast<QLineEdit*>(c.widget)) text = edit->text();
         else if (auto* label = qobject_cast<QLabel*>(c.widget)) text = label->text();

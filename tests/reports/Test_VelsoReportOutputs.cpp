@@ -13,7 +13,7 @@
 
 #include "files/Output.h"
 #include "files/WriteError.h"
-#include "report/QueryPipeline.h"
+#include "querypipeline/QueryPipeline.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, OrdenarGridCut, ::testing::Values(
             "SELECT A FROM (SELECT A FROM T WHERE B = 1 ORDER BY A) WHERE C = 'where order by'\r\n", "A",
             "SELECT A FROM (SELECT A FROM T WHERE B = 1 ORDER BY A) where C = 'where order by' order by \"A\" ASC /* ORDER ASC */"},
     CutCase{"QuoteInName", "SELECT A FROM T\r\n", "X\"Y", "SELECT A FROM T\r\n order by \"X\"\"Y\" ASC /* ORDER ASC */"}),
-    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CutCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PesquisaGlobal, FailedSortShowsTheMessageAndPutsTheStatementBack) {
     std::vector<ui::MessageRequest> messages;

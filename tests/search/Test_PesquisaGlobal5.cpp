@@ -115,7 +115,9 @@ TEST_P(SearchCases, ListsTheMatchingRows) {
         if (!f.isVisible()) return;
         closedBySearch = false;
         listed = column(*f.Query);
-        if (!f.Query->isEmpty()) EXPECT_EQ(f.Query->recNo(), 1);
+        if (!f.Query->isEmpty()) {
+            EXPECT_EQ(f.Query->recNo(), 1);
+        }
     });
     if (c.codes.size() == 1) {
         EXPECT_TRUE(closedBySearch) << "one row found accepts it";
@@ -149,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Operators, SearchCases, ::testing::Values(
     SearchCase{"QuoteInjectionIsText", "Contendo", 0, "' OR '1'='1", {}},
     SearchCase{"CommentInjectionIsText", "=", 0, "X' OR 1=1 --", {}},
     SearchCase{"StatementInjectionIsText", "Iniciado", 0, "'; DELETE FROM velso.produtos; --", {}}),
-    [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SearchCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PesquisaGlobal5, ColumnNamesAreQuotedIdentifiers) {
     // A result column whose name holds double quotes: searching and sorting on it quote it

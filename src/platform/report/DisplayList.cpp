@@ -1,6 +1,7 @@
 // Fonts of display items and the text dump of pages.
 #include "report/DisplayList.h"
 
+#include "report/FontResolver.h"
 #include "report/Units.h"
 
 #include <QStringList>
@@ -8,9 +9,7 @@
 namespace report {
 
 QFont FontSpec::toQFont() const {
-    const QString resolved = family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0
-        ? QStringLiteral("Liberation Sans") : family;
-    QFont font(resolved);
+    QFont font(resolveFontFamily(family));
     font.setPixelSize(units::ptToPixelSize(sizePt));
     font.setBold(bold);
     font.setItalic(italic);

@@ -21,8 +21,8 @@ struct FontSpec {
     bool italic = false;
     QColor color = Qt::black;
 
-    // The font in logical units (see Units.h); "Arial" resolves to Liberation Sans,
-    // metric-compatible, so layouts measured for it keep their widths.
+    // The font in logical units (see Units.h), its family through the application's font
+    // resolver (FontResolver.h).
     QFont toQFont() const;
     bool operator==(const FontSpec&) const = default;
     // Gives the same QFont: everything but the colour is equal (the font caches' key).

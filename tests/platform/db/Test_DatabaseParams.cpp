@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParamListLookup, testing::Values(
     LookupCase{"NameIsNotTrimmed", {"LANGUAGE =2"}, "LANGUAGE", ""},
     LookupCase{"LineWithoutEqualsHasNoName", {"LANGUAGE", "LANGUAGE=1"}, "LANGUAGE", "1"},
     LookupCase{"EmptyNameLine", {"=orphan"}, "", "orphan"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct TextCase {
     const char* name;
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParamListText, testing::Values(
     TextCase{"EmptyLineInsideKept", "A=1\r\n\r\nB=2\r\n", {"A=1", "", "B=2"}},
     TextCase{"LineFeedThenReturnAreTwoBreaks", "A=1\n\rB=2", {"A=1", "", "B=2"}},
     TextCase{"ValueWithEquals", "URL=a=b;c=d\r\n", {"URL=a=b;c=d"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ParamList, ReplacingFromTextDropsEveryEarlierLine) {
     ParamList list({"SERVER NAME=/old", "USER NAME=u"});

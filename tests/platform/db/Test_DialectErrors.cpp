@@ -60,7 +60,7 @@ TEST_P(DialectErrors, CarryOracleTextCodeAndStatement) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Oracle, DialectErrors, testing::ValuesIn(errorCases),
-                         [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ErrorCase>& row) { return std::string(row.param.name); });
 
 // What callers act on is the kind of failure, whatever its number.
 TEST(ErrorCategory, FollowsTheOracleNumber) {

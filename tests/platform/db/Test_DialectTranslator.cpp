@@ -56,7 +56,7 @@ TEST_P(DialectRewrites, TranslatesToSqlite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Oracle, DialectRewrites, testing::ValuesIn(rewrites),
-                         [](const testing::TestParamInfo<Rewrite>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Rewrite>& row) { return std::string(row.param.name); });
 
 TEST(DialectTranslator, CacheReturnsTheSameTranslation) {
     const RoutineSet routines;

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueryFieldReads, testing::Values(
     ReadCase{"NullDate", 3, "CRIADO", "", 0, 0, true},
     ReadCase{"DateWithTime", 1, "CRIADO", "05/03/2024 12:00:00", 45356.5, 45357, false},
     ReadCase{"DateAtMidnight", 2, "CRIADO", "06/03/2024", 45357, 45357, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(QueryFields, TextThatIsNoNumberFailsToReadAsOne) {
     m_q->setRecNo(2);
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueryFieldDisplay, testing::Values(
     DisplayCase{"DatePlain", 1, "CRIADO", "", "05/03/2024 12:00:00"},
     DisplayCase{"DateWithFormat", 1, "CRIADO", "dd/mm/yyyy", "05/03/2024"},
     DisplayCase{"TextIgnoresFormat", 1, "NOME", "#,0", "Picanha"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(QueryFields, DisplaySettingsStayAcrossReopening) {
     EXPECT_EQ(f("PRECO").displayLabel(), "PRECO");

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QueryLocate, testing::Values(
     LocateCase{"NullFindsNull", "PRECO", QVariant(), {}, 3},
     LocateCase{"DateTime", "CRIADO", QDateTime(QDate(2024, 3, 6), QTime(0, 0)), {}, 2},
     LocateCase{"Missing", "ID", 42.0, {}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(QueryNavigation, LocateOnUnknownFieldIsAnError) {
     EXPECT_THROW(m_q->locate("NADA", 1), db::Error);

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParameterScan, testing::Values(
     ScanCase{"NameWithUnderscoreAndDigits", ":DIAS_INCIAL_01 :DIAS_FINAL_01", {"DIAS_INCIAL_01", "DIAS_FINAL_01"}},
     ScanCase{"LoneColonAtEnd", "select 1 from dual :", {}},
     ScanCase{"UnterminatedLiteral", "select ':x", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(QueryParamList, FollowsTheStatementAndKeepsValuesOfRemainingNames) {
     db::Query q;
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParamBinding, testing::Values(
              db::FieldType::String, QVariant()},
     BindCase{"DeclaredFloatReadsLocaleText", [](db::Param& p) { p.setDataType(db::FieldType::Float); p.setValue(QString("1.234,5")); },
              db::FieldType::Float, 1234.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ParamBinding, MalformedNumberTextIsRefusedBeforeTheDatabase) {
     db::Param p("p");

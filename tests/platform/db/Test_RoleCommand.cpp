@@ -42,7 +42,9 @@ TEST(RoleCommand, BuildsOnlyFromSafeNamesAndPasswords) {
             ADD_FAILURE() << c.name << ": accepted";
         } catch (const db::Error& e) {
             EXPECT_TRUE(e.message().startsWith("ORA-0193") || e.message().startsWith("ORA-01979")) << c.name;
-            if (!password.isEmpty()) EXPECT_FALSE(e.message().contains(password)) << c.name;
+            if (!password.isEmpty()) {
+                EXPECT_FALSE(e.message().contains(password)) << c.name;
+            }
         }
     }
 }

@@ -137,7 +137,9 @@ TEST_F(FileWriter, FaultsLeaveTheOldFileAndNameTheTarget) {
         } catch (const files::WriteError& e) {
             EXPECT_EQ(e.step(), c.step);
             EXPECT_EQ(e.target(), c.target);
-            if (c.error) EXPECT_EQ(e.osError(), c.error);
+            if (c.error) {
+                EXPECT_EQ(e.osError(), c.error);
+            }
             const QString what = QString::fromUtf8(e.what());
             EXPECT_TRUE(what.startsWith(QStringLiteral("cannot write ") + c.target + QStringLiteral(": ") + e.cause())) << e.what();
             EXPECT_FALSE(what.contains(QStringLiteral("velso-tmp"))) << e.what();

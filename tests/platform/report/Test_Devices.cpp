@@ -19,9 +19,6 @@ using namespace testsupport;
 
 namespace {
 
-// QString in test messages as text.
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 QString run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
@@ -78,7 +75,9 @@ TEST_F(Devices, PdfFileHasThePagesSizeTextAndEmbeddedFonts) {
         const QString fonts = run("pdffonts", {pdf});
         EXPECT_TRUE(fonts.contains("LiberationSans")) << fonts.toStdString();
         for (const QString& line : fonts.split('\n').mid(2))
-            if (!line.trimmed().isEmpty()) EXPECT_TRUE(line.contains(" yes ")) << "font not embedded: " << line.toStdString();
+            if (!line.trimmed().isEmpty()) {
+                EXPECT_TRUE(line.contains(" yes ")) << "font not embedded: " << line.toStdString();
+            }
     }
 }
 

@@ -85,8 +85,9 @@ TEST_F(Generation, OverflowMovesBandsToNewPagesWithHeaderAndFooter) {
         EXPECT_EQ(texts(Document{"", {page}, {}}, "varPagina"),
                   QStringList({QStringLiteral("Página %1 de %2").arg(page.number).arg(doc.pageCount())}));
         for (const auto& it : page.items)
-            if (!it.name.startsWith("var") && it.name != "linRodape")
+            if (!it.name.startsWith("var") && it.name != "linRodape") {
                 EXPECT_LE(it.rect.top(), bodyBottom) << it.name.toStdString() << " on page " << page.number;
+            }
     }
     // Every row printed exactly once, in order.
     const QStringList products = texts(doc, "fldDescricao");
@@ -427,7 +428,9 @@ TEST_F(Generation, NoDataBandPrintsOnceWhenThereAreNoRows) {
         ASSERT_EQ(doc.pageCount(), 1) << count;
         EXPECT_EQ(texts(doc, "empresa"), QStringList({count ? QString::fromUtf8("Frigorífico") : QStringLiteral("<Todas>")}));
         EXPECT_EQ(texts(doc, "nada").size(), count ? 0 : 1);
-        if (!count) EXPECT_NEAR(named(doc, "nada").at(0).item->rect.top(), 6.35 + 6 + 1, 1e-9);
+        if (!count) {
+            EXPECT_NEAR(named(doc, "nada").at(0).item->rect.top(), 6.35 + 6 + 1, 1e-9);
+        }
     }
 }
 

@@ -5,7 +5,7 @@
 #include "db/Database.h"
 #include "db/Error.h"
 #include "db/Query.h"
-#include "report/QueryPipeline.h"
+#include "querypipeline/QueryPipeline.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,6 +1,7 @@
 // The application object, golden page dumps and the pinned locale of the page tests.
 #include "PageTestSupport.h"
 
+#include "fonts/Substitutes.h"
 #include "format/FormatSettings.h"
 
 #include <QApplication>
@@ -9,6 +10,11 @@
 #include <gtest/gtest.h>
 
 namespace testsupport {
+
+namespace {
+// Pages are laid out and painted with the product's font substitutes, as its programs do.
+const bool kFontSubstitutes = (fonts::installReportSubstitutes(), true);
+} // namespace
 
 void ensureApp() {
     if (QApplication::instance()) return;

@@ -1,5 +1,5 @@
 // The db::Query pipeline.
-#include "report/QueryPipeline.h"
+#include "querypipeline/QueryPipeline.h"
 
 #include "db/Query.h"
 
