@@ -81,8 +81,8 @@ void runStatement(const QString& statement, const CommandLine& line, QTextStream
     for (int i = 0; i < query.params().count(); ++i) {
         const QString name = query.params()[i].name();
         const bool given = std::any_of(line.params.begin(), line.params.end(), [&](const ParamSetting& s) {
-            const QString given = s.name.startsWith(u':') ? s.name.mid(1) : s.name;
-            return given.trimmed().compare(name, Qt::CaseInsensitive) == 0;
+            const QString settingName = s.name.startsWith(u':') ? s.name.mid(1) : s.name;
+            return settingName.trimmed().compare(name, Qt::CaseInsensitive) == 0;
         });
         if (!given) throw db::Error(QStringLiteral("ORA-01008: not all variables bound"), 1008, statement);
     }
