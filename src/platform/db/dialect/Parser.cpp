@@ -269,12 +269,7 @@ int Parser::select() {
     int fromList = -1, where = -1, group = -1, having = -1;
     if (acceptWord("FROM")) fromList = from();
     else throw Error(QStringLiteral("ORA-00923: FROM keyword not found where expected"), 923);
-    if (word("WHERE")) {
-        where = node(Kind::Where);
-        ++m_i;
-        setKid(where, condition());
-        close(where);
-    }
+    where = whereClause();
     for (int round = 0; round < 2; ++round) {
         if (group < 0 && word("GROUP")) {
             group = node(Kind::GroupBy);
@@ -462,16 +457,30 @@ int Parser::orderItem() {
 
 // ---- DML ------------------------------------------------------------------------------
 
-int Parser::insert() {
-    const int n = node(Kind::Insert);
-    expectWord("INSERT");
-    expectWord("INTO");
+int Parser::aliasedTable() {
     const int table = tableName(Kind::Table);
     if (aliasFollows()) {
         bool quoted = false;
         m_tree.at(table).text = alias(quoted);
     }
     close(table);
+    return table;
+}
+
+int Parser::whereClause() {
+    if (!word("WHERE")) return -1;
+    const int where = node(Kind::Where);
+    ++m_i;
+    setKid(where, condition());
+    close(where);
+    return where;
+}
+
+int Parser::insert() {
+    const int n = node(Kind::Insert);
+    expectWord("INSERT");
+    expectWord("INTO");
+    const int table = aliasedTable();
     int columns = -1;
     if (op("(") && !querySoon()) {
         columns = node(Kind::Columns);
@@ -509,12 +518,7 @@ int Parser::insert() {
 int Parser::update() {
     const int n = node(Kind::Update);
     expectWord("UPDATE");
-    const int table = tableName(Kind::Table);
-    if (aliasFollows()) {
-        bool quoted = false;
-        m_tree.at(table).text = alias(quoted);
-    }
-    close(table);
+    const int table = aliasedTable();
     expectWord("SET");
     std::vector<int> kids{table};
     do {
@@ -528,13 +532,7 @@ int Parser::update() {
         close(s);
         kids.push_back(s);
     } while (acceptOp(","));
-    int where = -1;
-    if (word("WHERE")) {
-        where = node(Kind::Where);
-        ++m_i;
-        setKid(where, condition());
-        close(where);
-    }
+    const int where = whereClause();
     kids.push_back(where);
     m_tree.at(n).kids = std::move(kids);
     close(n);
@@ -545,19 +543,8 @@ int Parser::deleteRows() {
     const int n = node(Kind::Delete);
     expectWord("DELETE");
     acceptWord("FROM");
-    const int table = tableName(Kind::Table);
-    if (aliasFollows()) {
-        bool quoted = false;
-        m_tree.at(table).text = alias(quoted);
-    }
-    close(table);
-    int where = -1;
-    if (word("WHERE")) {
-        where = node(Kind::Where);
-        ++m_i;
-        setKid(where, condition());
-        close(where);
-    }
+    const int table = aliasedTable();
+    const int where = whereClause();
     m_tree.at(n).kids = {table, where};
     close(n);
     return n;

@@ -56,6 +56,8 @@ private:
     int from();
     int source();
     int tableName(Kind kind);
+    int aliasedTable();       // a Table node and its alias, if any
+    int whereClause();        // a Where node, or -1 when no WHERE follows
     bool aliasFollows() const;
     QString alias(bool& quoted);
     int orderBy();
