@@ -238,18 +238,15 @@ private:
         QString body;
         std::swap(body, m_out);
         bool inConcat = false;
-        Type acc = at(node.kids[0]).type;
         const bool firstArithmetic = isArithmetic(node.ops.first());
         operand(node.kids[0], firstArithmetic ? Type::Number : Type::Unknown, multiplicative || !firstArithmetic);
         for (size_t i = 1; i < node.kids.size(); ++i) {
             const QString& op = node.ops[qsizetype(i - 1)];
-            const Type right = at(node.kids[i]).type;
             if (!isArithmetic(op)) {
                 if (!inConcat) opens.push_back(QStringLiteral("ORA_CONCAT("));
                 inConcat = true;
                 m_out += QLatin1String(", ");
                 operand(node.kids[i], Type::Unknown, true);
-                acc = Type::Text;
                 continue;
             }
             if (inConcat) {
@@ -260,7 +257,6 @@ private:
             }
             m_out += op == QLatin1String("/") ? QStringLiteral(" * 1.0 / ") : u' ' + op + u' ';
             operand(node.kids[i], Type::Number, multiplicative || op == QLatin1String("-"));
-            acc = right == Type::Unknown ? Type::Unknown : acc;
         }
         if (inConcat) m_out += u')';
         std::swap(body, m_out);
@@ -270,7 +266,7 @@ private:
 
     static bool isNvl(const Node& n) {
         return n.kind == Kind::Call && (n.text == QLatin1String("NVL") || n.text == QLatin1String("COALESCE"))
-            && !n.kids.empty() && n.kids.size() >= 2;
+            && n.kids.size() >= 2;
     }
 
     void call(const Node& node) {
