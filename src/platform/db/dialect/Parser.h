@@ -67,6 +67,7 @@ private:
     void numberLiteralsOfSetOperation(int compound);
 
     // expressions
+    int logical(Kind kind, const char* keyword, int (Parser::*operand)());
     int condition();          // OR
     int conjunction();        // AND
     int negation();           // NOT

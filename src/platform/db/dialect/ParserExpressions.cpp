@@ -31,27 +31,21 @@ void checkNumberLiteral(const Token& t) {
 
 } // namespace
 
-int Parser::condition() {
-    const int first = conjunction();
-    if (!word("OR")) return first;
-    const int n = node(Kind::Or);
+// One level of AND or OR: its operands, one node for the whole run.
+int Parser::logical(Kind kind, const char* keyword, int (Parser::*operand)()) {
+    const int first = (this->*operand)();
+    if (!word(keyword)) return first;
+    const int n = node(kind);
     m_tree.at(n).first = m_tree.at(first).first;
     addKid(n, first);
-    while (acceptWord("OR")) addKid(n, conjunction());
+    while (acceptWord(keyword)) addKid(n, (this->*operand)());
     close(n);
     return n;
 }
 
-int Parser::conjunction() {
-    const int first = negation();
-    if (!word("AND")) return first;
-    const int n = node(Kind::And);
-    m_tree.at(n).first = m_tree.at(first).first;
-    addKid(n, first);
-    while (acceptWord("AND")) addKid(n, negation());
-    close(n);
-    return n;
-}
+int Parser::condition() { return logical(Kind::Or, "OR", &Parser::conjunction); }
+
+int Parser::conjunction() { return logical(Kind::And, "AND", &Parser::negation); }
 
 int Parser::negation() {
     if (!word("NOT")) return predicate();
