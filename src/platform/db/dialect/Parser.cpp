@@ -115,7 +115,6 @@ void Parser::missingExpression() const { throw Error(QStringLiteral("ORA-00936: 
 
 void Parser::expectEnd() {
     if (atEnd()) return;
-    if (op(")")) throw Error(QStringLiteral("ORA-00933: SQL command not properly ended"), 933);
     throw Error(QStringLiteral("ORA-00933: SQL command not properly ended"), 933);
 }
 

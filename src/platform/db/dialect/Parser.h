@@ -79,6 +79,7 @@ private:
     int parenthesised();
     int caseExpression();
     int cast();
+    void skipToClose();
     int nameOrCall();
     int call(const QString& name, int firstToken);
     int over();

@@ -235,18 +235,24 @@ int Parser::caseExpression() {
     return n;
 }
 
-int Parser::cast() {
-    const int n = node(Kind::Cast);
-    m_i += 2;
-    setKid(n, condition());
-    expectWord("AS");
-    const int from = int(m_i);
+// Passes over what a call keeps as written (a CAST's type, a window's frame): up to the
+// ")" that closes the call, brackets inside included.
+void Parser::skipToClose() {
     int depth = 0;
     while (!atEnd() && !(depth == 0 && op(")"))) {
         if (op("(")) ++depth;
         if (op(")")) --depth;
         ++m_i;
     }
+}
+
+int Parser::cast() {
+    const int n = node(Kind::Cast);
+    m_i += 2;
+    setKid(n, condition());
+    expectWord("AS");
+    const int from = int(m_i);
+    skipToClose();
     if (int(m_i) == from) missingExpression();
     QString type;
     for (int k = from; k < int(m_i); ++k) type += (m_t[size_t(k)].spaceBefore && k > from ? QStringLiteral(" ") : QString()) + tokenSql(m_t[size_t(k)]).toUpper();
@@ -353,12 +359,7 @@ int Parser::over() {
     }
     if (word("ROWS") || word("RANGE")) {
         const int from = int(m_i);
-        int depth = 0;
-        while (!atEnd() && !(depth == 0 && op(")"))) {
-            if (op("(")) ++depth;
-            if (op(")")) --depth;
-            ++m_i;
-        }
+        skipToClose();
         QStringList words;
         for (int k = from; k < int(m_i); ++k) words << tokenSql(m_t[size_t(k)]).toUpper();
         m_tree.at(n).text = words.join(u' ');

@@ -6,7 +6,6 @@
 #include "db/sqlite/Translator.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace db::sqlite {
 
@@ -48,7 +47,7 @@ bool isArithmetic(const QString& op) { return op != QLatin1String("||"); }
 
 class Emitter {
 public:
-    explicit Emitter(const Tree& tree) : m_tree(tree) {}
+    explicit Emitter(const dialect::Statement& statement) : m_tree(statement.tree), m_tokens(statement.tokens) {}
 
     QString statement() {
         write(m_tree.root);
@@ -434,7 +433,7 @@ private:
         }
     }
 
-    QString headingOf(const Node& item) const { return m_headings ? (*m_headings)(item) : QString(); }
+    QString headingOf(const Node& item) const { return dialect::headingText(m_tokens, item.first, item.last); }
 
     void join(const Node& node) {
         write(node.kids[0]);
@@ -483,11 +482,8 @@ private:
         if (node.kids.back() >= 0) write(node.kids.back());
     }
 
-public:
-    const std::function<QString(const Node&)>* m_headings = nullptr;
-
-private:
     const Tree& m_tree;
+    const std::vector<Token>& m_tokens;
     QString m_out;
     std::vector<bool> m_freeRowOrder{false};   // per query level being written
 };
@@ -510,14 +506,7 @@ QString rawWord(const std::vector<Token>& t, size_t i) {
 
 } // namespace
 
-QString emitStatement(const dialect::Statement& statement) {
-    Emitter e(statement.tree);
-    const std::function<QString(const Node&)> headings = [&](const Node& item) {
-        return dialect::headingText(statement.tokens, item.first, item.last);
-    };
-    e.m_headings = &headings;
-    return e.statement();
-}
+QString emitStatement(const dialect::Statement& statement) { return Emitter(statement).statement(); }
 
 QString emitRaw(const std::vector<Token>& t) {
     QString out;
