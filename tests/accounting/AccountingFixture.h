@@ -43,13 +43,13 @@ protected:
         writer.addCompany({1, QString::fromUtf8("Frigorífico São João Ltda."), {}});
         writer.addCompany({2, QStringLiteral("Outra Empresa S.A."), {}});
         writer.commit();
-        db::sqlite::setClockOffsetDays(kSysdate - db::DateTime::now().days);
+        db::sqlite::setFixedClockDays(kSysdate);
         m_database = std::make_unique<db::Database>(QStringLiteral("Data_Base"), QStringLiteral("SQLITE"));
         m_database->params().setValue(QStringLiteral("SERVER NAME"), m_folder);
     }
     void TearDown() override {
         m_database.reset();
-        db::sqlite::setClockOffsetDays(0);
+        db::sqlite::setFixedClockDays(std::nullopt);
         formatting::pinLocale(std::nullopt);
     }
 

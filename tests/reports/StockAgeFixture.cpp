@@ -38,7 +38,7 @@ void StockAgeFixture::SetUp() {
     erp::createDatabase(m_folder);
     erp::install();
     if (m_handMadeMasterData) writeMasterData();
-    db::sqlite::setClockOffsetDays(kSysdate - db::DateTime::now().days);
+    db::sqlite::setFixedClockDays(kSysdate);
     m_database = std::make_unique<db::Database>(QStringLiteral("Data_Base"), QStringLiteral("SQLITE"));
     m_database->params().setValue(QStringLiteral("SERVER NAME"), m_folder);
 }
@@ -46,7 +46,7 @@ void StockAgeFixture::SetUp() {
 void StockAgeFixture::TearDown() {
     m_query.reset();
     m_database.reset();
-    db::sqlite::setClockOffsetDays(0);
+    db::sqlite::setFixedClockDays(std::nullopt);
 }
 
 void StockAgeFixture::writeMasterData() {

@@ -157,6 +157,7 @@ protected:
         m_connection.reset();
         db::sqlite::setExtension(nullptr);
         db::sqlite::setClockOffsetDays(0);
+        db::sqlite::setFixedClockDays(std::nullopt);
         companies().clear();
     }
 

@@ -15,9 +15,11 @@ namespace db::sqlite {
 using namespace db::dialect;
 
 double serverClockDays() {
-    QDateTime now = QDateTime::currentDateTime();
-    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    return DateTime::fromQDateTime(now).days + db::sqlite::clockOffsetDays();
+    if (const std::optional<double> fixed = fixedClockDays()) return *fixed;
+    // A DATE holds whole seconds, cut as the server's clock cuts them; the offset may
+    // carry a fraction of one. The micro-second keeps a whole second from rounding down.
+    const double days = DateTime::fromQDateTime(QDateTime::currentDateTime()).days + clockOffsetDays();
+    return std::floor(days * 86400.0 + 1e-6) / 86400.0;
 }
 
 namespace fn {

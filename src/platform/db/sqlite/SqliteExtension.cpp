@@ -31,6 +31,7 @@ struct Settings {
     QMutex mutex;
     Layered<std::shared_ptr<SqliteExtension>> extension;
     Layered<double> clockOffset;
+    Layered<std::optional<double>> fixedClock;
 };
 
 Settings& settings() {
@@ -60,10 +61,21 @@ double clockOffsetDays() {
     return settings().clockOffset.get();
 }
 
+void setFixedClockDays(std::optional<double> days, Owner owner) {
+    QMutexLocker lock(&settings().mutex);
+    settings().fixedClock.set(days, owner);
+}
+
+std::optional<double> fixedClockDays() {
+    QMutexLocker lock(&settings().mutex);
+    return settings().fixedClock.get();
+}
+
 void resetSettings(Owner owner) {
     QMutexLocker lock(&settings().mutex);
     settings().extension.reset(owner);
     settings().clockOffset.reset(owner);
+    settings().fixedClock.reset(owner);
 }
 
 } // namespace db::sqlite
