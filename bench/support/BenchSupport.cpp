@@ -6,6 +6,7 @@
 #include "erp/ErpDatabase.h"
 
 #include "db/DateTime.h"
+#include "db/ServerClock.h"
 #include "db/Error.h"
 #include "db/sqlite/SqliteExtension.h"
 
@@ -104,7 +105,7 @@ double serverDayCount(const QDate& day) { return double(db::epochDate().daysTo(d
 
 void setServerDay(const QDate& day) {
     const double now = db::DateTime::now().days;
-    db::sqlite::setClockOffsetDays(serverDayCount(day) + (now - std::floor(now)) - now);
+    db::setClockOffsetDays(serverDayCount(day) + (now - std::floor(now)) - now);
 }
 
 double median(std::vector<double> values) {

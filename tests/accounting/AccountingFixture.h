@@ -4,6 +4,7 @@
 #pragma once
 
 #include "db/Database.h"
+#include "db/ServerClock.h"
 #include "db/DateTime.h"
 #include "db/Query.h"
 #include "db/sqlite/SqliteExtension.h"
@@ -43,13 +44,13 @@ protected:
         writer.addCompany({1, QString::fromUtf8("Frigorífico São João Ltda."), {}});
         writer.addCompany({2, QStringLiteral("Outra Empresa S.A."), {}});
         writer.commit();
-        db::sqlite::setFixedClockDays(kSysdate);
+        db::setFixedClockDays(kSysdate);
         m_database = std::make_unique<db::Database>(QStringLiteral("Data_Base"), QStringLiteral("SQLITE"));
         m_database->params().setValue(QStringLiteral("SERVER NAME"), m_folder);
     }
     void TearDown() override {
         m_database.reset();
-        db::sqlite::setFixedClockDays(std::nullopt);
+        db::setFixedClockDays(std::nullopt);
         formatting::pinLocale(std::nullopt);
     }
 

@@ -4,6 +4,7 @@
 
 #include "database/U_VELSO.h"
 #include "db/Error.h"
+#include "db/ServerClock.h"
 #include "db/sqlite/SqliteExtension.h"
 #include "erp/DataWriter.h"
 
@@ -91,11 +92,11 @@ TEST_F(SharedQueries, EmpresaAtualFollowsSetEmpresa) {
 
 TEST_F(SharedQueries, DataServidorReadsTheShiftedServerClock) {
     const double second = 1.0 / 86400;
-    db::sqlite::setClockOffsetDays(2.0);
+    db::setClockOffsetDays(2.0);
     const double before = db::DateTime::now().days;
     const double got = DataServidor().days;
     const double after = db::DateTime::now().days;
-    db::sqlite::setClockOffsetDays(0);
+    db::setClockOffsetDays(0);
     EXPECT_GE(got, before + 2.0 - second);
     EXPECT_LE(got, after + 2.0 + second);
     breakConnection();

@@ -2,6 +2,7 @@
 #include "HostFixture.h"
 
 #include "db/sqlite/SqliteExtension.h"
+#include "db/ServerClock.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -81,7 +82,7 @@ void HostFixture::TearDown() {
     if (m_library && m_library->loaded()) exitAndUnload();
     m_library.reset();
     m_watcher.reset();
-    db::sqlite::setClockOffsetDays(0);
+    db::setClockOffsetDays(0);
     qunsetenv("VELSO_SERVER_NAME");
     qunsetenv("VELSO_ROLE_PASSWORD");
     StandInFixture::TearDown();

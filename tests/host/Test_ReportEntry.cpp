@@ -3,6 +3,7 @@
 #include "HostFixture.h"
 
 #include "db/sqlite/SqliteDriver.h"
+#include "db/ServerClock.h"
 #include "db/sqlite/SqliteExtension.h"
 #include "erp/ErpExtension.h"
 #include "erp/SessionState.h"
@@ -31,7 +32,7 @@ TEST_F(ReportEntry, ModalCallChecksTheServerClockBothWays) {
     } cases[] = {{"2h59 ahead", 179, true},  {"2h59 behind", -179, true}, {"3h ahead", 180, true},
                  {"3h01 ahead", 181, false}, {"3h01 behind", -181, false}};
     for (const Case& c : cases) {
-        db::sqlite::setClockOffsetDays(c.minutes * kMinute);
+        db::setClockOffsetDays(c.minutes * kMinute);
         MessageLog messages;
         ModalLog modals;
         openReport(1);
@@ -48,7 +49,7 @@ TEST_F(ReportEntry, ModalCallChecksTheServerClockBothWays) {
 
 TEST_F(ReportEntry, OnlyTheLowestByteOfModalCounts) {
     sync();
-    db::sqlite::setClockOffsetDays(5.0 / 24);     // a modal call would refuse
+    db::setClockOffsetDays(5.0 / 24);     // a modal call would refuse
     MessageLog messages;
     openReport(0x100);                            // modeless: no clock check, window stays
     EXPECT_TRUE(messages.shown.empty());

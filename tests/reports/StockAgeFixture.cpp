@@ -6,6 +6,7 @@
 #include "erp/ErpExtension.h"
 
 #include "db/DateTime.h"
+#include "db/ServerClock.h"
 #include "db/sqlite/SqliteExtension.h"
 
 namespace reports::testing {
@@ -38,7 +39,7 @@ void StockAgeFixture::SetUp() {
     erp::createDatabase(m_folder);
     erp::install();
     if (m_handMadeMasterData) writeMasterData();
-    db::sqlite::setFixedClockDays(kSysdate);
+    db::setFixedClockDays(kSysdate);
     m_database = std::make_unique<db::Database>(QStringLiteral("Data_Base"), QStringLiteral("SQLITE"));
     m_database->params().setValue(QStringLiteral("SERVER NAME"), m_folder);
 }
@@ -46,7 +47,7 @@ void StockAgeFixture::SetUp() {
 void StockAgeFixture::TearDown() {
     m_query.reset();
     m_database.reset();
-    db::sqlite::setFixedClockDays(std::nullopt);
+    db::setFixedClockDays(std::nullopt);
 }
 
 void StockAgeFixture::writeMasterData() {

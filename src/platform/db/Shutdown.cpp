@@ -1,6 +1,8 @@
 // The data access layer's shutdown: see Shutdown.h.
 #include "db/Shutdown.h"
 
+#include "db/ServerClock.h"
+
 #include "db/Database.h"
 #include "db/Session.h"
 
@@ -19,6 +21,7 @@ void shutdown() noexcept {
     }
     forgetDrivers(Owner::Library);
     forgetBackEndSettings(Owner::Library);
+    forgetClockSettings(Owner::Library);
 }
 
 } // namespace db

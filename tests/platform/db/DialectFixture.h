@@ -4,6 +4,7 @@
 #pragma once
 
 #include "db/dialect/Routines.h"
+#include "db/ServerClock.h"
 #include "db/sqlite/SqliteDriver.h"
 #include "db/sqlite/SqliteExtension.h"
 
@@ -156,8 +157,8 @@ protected:
     void TearDown() override {
         m_connection.reset();
         db::sqlite::setExtension(nullptr);
-        db::sqlite::setClockOffsetDays(0);
-        db::sqlite::setFixedClockDays(std::nullopt);
+        db::setClockOffsetDays(0);
+        db::setFixedClockDays(std::nullopt);
         companies().clear();
     }
 

@@ -4,6 +4,7 @@
 #include "DialectFixture.h"
 
 #include "db/DateTime.h"
+#include "db/ServerClock.h"
 
 #include <QFile>
 
@@ -158,7 +159,7 @@ protected:
         QFile f(QStringLiteral(VELSO_TEST_DATA_DIR) + "/DialectStockAge.sql");
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         m_sql = QString::fromUtf8(f.readAll());
-        db::sqlite::setFixedClockDays(45311.5);   // 2024-01-20 12:00
+        db::setFixedClockDays(45311.5);   // 2024-01-20 12:00
         // line, product, code, description, weight, made, expires, cancelled, type, kind, released
         run("INSERT INTO velso.v_posicao_etiqueta VALUES "
             "(10, 1, '100', 'Picanha', 10,   45301.33, 45332, 7, 0, 0, 'CCO', 'N', 0),"   // 10 days: band 1

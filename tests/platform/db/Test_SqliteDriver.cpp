@@ -5,6 +5,7 @@
 #include "DialectFixture.h"
 
 #include "db/DateTime.h"
+#include "db/ServerClock.h"
 
 #include <QFile>
 
@@ -155,7 +156,7 @@ TEST_F(SqliteDriver, NativeHandleOfAnotherDriverIsNull) {
 }
 
 TEST_F(SqliteDriver, SysdateIsTheShiftedServerClockToTheSecond) {
-    db::sqlite::setClockOffsetDays(2.5);
+    db::setClockOffsetDays(2.5);
     const QDateTime before = QDateTime::currentDateTime().addSecs(qint64(2.5 * 86400)).addSecs(-1);
     const db::ResultSet r = run("SELECT SYSDATE \"Data\" FROM DUAL");
     const QDateTime after = QDateTime::currentDateTime().addSecs(qint64(2.5 * 86400)).addSecs(1);

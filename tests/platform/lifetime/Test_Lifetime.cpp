@@ -3,6 +3,7 @@
 // time the library starts as it did the first time, and the host's connection, extension,
 // clock and QApplication outlive the library's shutdown.
 #include "db/Database.h"
+#include "db/ServerClock.h"
 #include "db/Query.h"
 #include "db/Session.h"
 #include "db/sqlite/SqliteDriver.h"
@@ -35,13 +36,14 @@ public:
         erp::createDatabase(folder());
         erp::install();
         m_extension = db::sqlite::extension();
-        db::sqlite::setClockOffsetDays(0.5);
+        db::setClockOffsetDays(0.5);
         m_database.params().setValue(QStringLiteral("SERVER NAME"), folder());
         m_database.open();
     }
     ~Host() {
         m_database.close();
         db::sqlite::resetSettings(db::Owner::Host);
+        db::forgetClockSettings(db::Owner::Host);
     }
 
     QString folder() const { return m_dir.filePath(QStringLiteral("db")); }
@@ -98,9 +100,9 @@ void loadAndUse(Library& library, Host& host) {
 
     db::registerDriver(kLibraryDriver, [] { return std::make_unique<db::sqlite::SqliteDriver>(); }, db::Owner::Library);
     erp::install(db::Owner::Library);
-    db::sqlite::setClockOffsetDays(10, db::Owner::Library);
+    db::setClockOffsetDays(10, db::Owner::Library);
     EXPECT_NE(db::sqlite::extension(), host.extension());
-    EXPECT_EQ(db::sqlite::clockOffsetDays(), 10);
+    EXPECT_EQ(db::clockOffsetDays(), 10);
 }
 
 void expectReleased(const Library& library, Host& host) {
@@ -113,7 +115,7 @@ void expectReleased(const Library& library, Host& host) {
     EXPECT_FALSE(session.isLive(library.ownHandle));
     EXPECT_THROW(db::createDriver(kLibraryDriver), db::Error);
     EXPECT_EQ(db::sqlite::extension(), host.extension());
-    EXPECT_EQ(db::sqlite::clockOffsetDays(), 0.5);
+    EXPECT_EQ(db::clockOffsetDays(), 0.5);
     EXPECT_EQ(session.findDatabase(QStringLiteral("host_base")), &host.database());
     host.expectWorking();
 }

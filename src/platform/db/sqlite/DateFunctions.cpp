@@ -6,7 +6,7 @@
 #include "db/sqlite/Functions.h"
 
 #include "db/DateTime.h"
-#include "db/sqlite/SqliteExtension.h"
+#include "db/ServerClock.h"
 
 #include <cmath>
 

@@ -45,15 +45,6 @@ public:
 void setExtension(std::shared_ptr<SqliteExtension> extension, Owner owner = Owner::Host);
 std::shared_ptr<SqliteExtension> extension();
 
-// Shifts the server clock that SYSDATE reads, in days (tests use it). Default 0.
-void setClockOffsetDays(double days, Owner owner = Owner::Host);
-double clockOffsetDays();
-
-// Stops the server clock at a moment, in days (tests that compare SYSDATE between runs
-// use it); nullopt lets it run again. Set, it wins over the offset.
-void setFixedClockDays(std::optional<double> days, Owner owner = Owner::Host);
-std::optional<double> fixedClockDays();
-
 void resetSettings(Owner owner);
 
 } // namespace db::sqlite
