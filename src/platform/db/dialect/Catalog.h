@@ -22,6 +22,12 @@ public:
     // The columns of the table or view named by its dotted parts (schema optional);
     // empty when there is no such table.
     virtual std::vector<Column> columns(const QStringList& table) const = 0;
+    // The type of a bind's value in this execution, for a back end whose statement text
+    // depends on it (name upper case, without the colon). Unknown by default.
+    virtual Type bindType(const QString& name) const {
+        (void)name;
+        return Type::Unknown;
+    }
 };
 
 // A catalogue that knows no table: every column's type is Unknown.

@@ -310,7 +310,10 @@ private:
         Node& n = at(e);
         Type t = n.type;
         switch (n.kind) {
-        case Kind::Number: case Kind::String: case Kind::Null: case Kind::Clock: case Kind::Bind:
+        case Kind::Number: case Kind::String: case Kind::Null: case Kind::Clock:
+            return n.type;
+        case Kind::Bind:
+            n.type = m_catalog.bindType(n.text);
             return n.type;
         case Kind::Name: t = column(n, scope); break;
         case Kind::Signed: expr(n.kids[0], scope); t = Type::Number; break;

@@ -1,0 +1,276 @@
+// A session on the server: see PgConnection.h.
+#include "db/postgres/PgConnection.h"
+
+#include "db/postgres/PgErrors.h"
+#include "db/postgres/PgEmitterState.h"
+#include "db/postgres/PgResult.h"
+#include "db/postgres/PgValues.h"
+
+#include "db/DateTime.h"
+#include "db/Secrets.h"
+#include "db/ServerClock.h"
+
+#include <cmath>
+
+namespace db::postgres {
+
+namespace {
+
+constexpr int maxPrepared = 500;
+
+} // namespace
+
+PgConnection::PgConnection(PGconn* conn) : m_conn(conn), m_catalog(conn) {}
+
+PgConnection::~PgConnection() { PQfinish(m_conn); }
+
+std::unique_ptr<PgConnection> PgConnection::open(const QString& conninfo, const QString& user, const QString& password) {
+    // an Oracle user name is upper case unless quoted; the server's roles are lower case
+    const QString login = user == user.toUpper() ? user.toLower() : user;
+    const QByteArray info = conninfo.trimmed().toUtf8(), u = login.toUtf8(), p = password.toUtf8();
+    std::vector<const char*> keys{"dbname", "application_name", "connect_timeout", "client_encoding"};
+    std::vector<const char*> values{info.constData(), "velso", "10", "UTF8"};
+    if (!user.isEmpty()) {
+        keys.push_back("user");
+        values.push_back(u.constData());
+    }
+    if (!password.isEmpty()) {
+        keys.push_back("password");
+        values.push_back(p.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        const Error e = connectionError(conn);
+        PQfinish(conn);
+        throw e;
+    }
+    std::unique_ptr<PgConnection> c(new PgConnection(conn));
+    c->start();
+    return c;
+}
+
+// The session's settings, its user, the routines it may call, and how far the server's
+// clock is from ours (SYSDATE is the server's clock, read without a round trip).
+void PgConnection::start() {
+    for (const char* setting : {"SET datestyle TO ISO, YMD", "SET intervalstyle TO postgres", "SET lock_timeout TO 5000"})
+        postgres::run(m_conn, QString::fromLatin1(setting));
+    const QDateTime before = QDateTime::currentDateTime();
+    const Result r = postgres::run(m_conn, QStringLiteral("SELECT UPPER(SESSION_USER), TO_CHAR(LOCALTIMESTAMP, 'YYYY-MM-DD HH24:MI:SS.US')"));
+    const QDateTime after = QDateTime::currentDateTime();
+    m_user = QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+    const QDateTime server = QDateTime::fromString(QString::fromLatin1(PQgetvalue(r.get(), 0, 1)), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    const double ours = (DateTime::fromQDateTime(before).days + DateTime::fromQDateTime(after).days) / 2;
+    if (server.isValid()) m_clockSkewDays = DateTime::fromQDateTime(server).days - ours;
+    m_catalog.declareRoutines(m_routines);
+}
+
+QDateTime PgConnection::sysdate() const {
+    double days = 0;
+    if (const std::optional<double> fixed = fixedClockDays()) {
+        days = *fixed;
+    } else {
+        days = DateTime::now().days + m_clockSkewDays + clockOffsetDays();
+        days = std::floor(days * 86400.0 + 1e-6) / 86400.0;   // a DATE holds whole seconds
+    }
+    return DateTime{days}.toQDateTime();
+}
+
+bool PgConnection::inTransaction() const { return PQtransactionStatus(m_conn) != PQTRANS_IDLE; }
+
+void PgConnection::command(const char* sql, const QString& statement) { postgres::run(m_conn, QString::fromLatin1(sql), {}, statement); }
+
+ResultSet PgConnection::execute(const QString& statement, const std::vector<BoundParam>& params) {
+    QHash<QString, dialect::Type> bindTypes;
+    for (const BoundParam& p : params) bindTypes.insert(p.name.toUpper(), dialectType(p));
+    const BindTypedCatalog catalog(m_catalog, bindTypes);
+    std::shared_ptr<const Translation> tr;
+    try {
+        tr = m_translations.translate(statement, m_routines, catalog);
+    } catch (const Error& e) {
+        throw Error(e.message(), e.nativeCode(), maskSecrets(statement));
+    }
+    if (!tr->changesSchema) return run(*tr, params, statement);
+    // what was learnt of the schema may be stale after DDL
+    struct Forget {
+        PgConnection& c;
+        ~Forget() {
+            c.m_catalog.forget();
+            c.m_translations.clear();
+            c.m_prepared.clear();
+            PQclear(PQexec(c.m_conn, "DEALLOCATE ALL"));
+            try {
+                c.m_catalog.declareRoutines(c.m_routines);
+            } catch (const Error&) {
+                // the next statement reports a lost session
+            }
+        }
+    } forget{*this};
+    return run(*tr, params, statement);
+}
+
+ResultSet PgConnection::run(const Translation& tr, const std::vector<BoundParam>& params, const QString& statement) {
+    using Kind = Translation::Kind;
+    switch (tr.kind) {
+    case Kind::Sql: return runSql(tr.text, tr, params, statement);
+    case Kind::Block: return runBlock(tr, params, statement);
+    case Kind::SetRole: setRole(tr, statement); return {};
+    case Kind::Commit:
+        if (inTransaction()) command("COMMIT", maskSecrets(statement));
+        return {};
+    case Kind::Rollback:
+        if (inTransaction()) command("ROLLBACK", maskSecrets(statement));
+        return {};
+    case Kind::LockTable: {
+        const bool begins = !inTransaction();
+        if (begins) command("BEGIN", statement);
+        try {
+            runPrepared(tr.text, tr, {}, statement);
+        } catch (...) {
+            if (begins) PQclear(PQexec(m_conn, "ROLLBACK"));
+            throw;
+        }
+        return {};
+    }
+    case Kind::Nothing: return {};
+    }
+    return {};
+}
+
+// Inside an open transaction a failed statement must not end it: it runs in a savepoint.
+ResultSet PgConnection::runSql(const SqlText& text, const Translation& tr, const std::vector<BoundParam>& params,
+                               const QString& statement) {
+    if (!inTransaction()) return runPrepared(text, tr, params, statement);
+    command("SAVEPOINT ora_statement", statement);
+    try {
+        ResultSet result = runPrepared(text, tr, params, statement);
+        command("RELEASE SAVEPOINT ora_statement", statement);
+        return result;
+    } catch (...) {
+        PQclear(PQexec(m_conn, "ROLLBACK TO SAVEPOINT ora_statement; RELEASE SAVEPOINT ora_statement"));
+        throw;
+    }
+}
+
+ResultSet PgConnection::runPrepared(const SqlText& text, const Translation& tr, const std::vector<BoundParam>& params,
+                                    const QString& statement) {
+    const QString masked = maskSecrets(statement);
+    std::vector<ServerValue> values;
+    for (const QString& name : text.binds) {
+        if (name == QLatin1String(sysdateBind)) {
+            values.push_back(serverDate(sysdate()));
+            continue;
+        }
+        if (name == QLatin1String(userBind)) {
+            values.push_back(serverText(m_user));
+            continue;
+        }
+        const auto p = std::find_if(params.begin(), params.end(), [&](const BoundParam& b) { return b.name.compare(name, Qt::CaseInsensitive) == 0; });
+        if (p == params.end()) throw Error(QStringLiteral("ORA-01008: not all variables bound"), 1008, masked);
+        values.push_back(serverValue(*p));
+    }
+    std::vector<Oid> types;
+    std::vector<const char*> texts;
+    QString key = text.sql + QChar(0x1f);
+    for (const ServerValue& v : values) {
+        types.push_back(v.type);
+        texts.push_back(v.null ? nullptr : v.text.constData());
+        key += QString::number(v.type) + u',';
+    }
+    QByteArray name = m_prepared.value(key);
+    if (name.isEmpty()) {
+        if (m_prepared.size() >= maxPrepared) {
+            PQclear(PQexec(m_conn, "DEALLOCATE ALL"));
+            m_prepared.clear();
+        }
+        name = "velso_" + QByteArray::number(quintptr(this), 16) + '_' + QByteArray::number(m_prepared.size());
+        const Result prepared(PQprepare(m_conn, name.constData(), text.sql.toUtf8().constData(), int(types.size()), types.data()));
+        if (!prepared) throw connectionError(m_conn, masked);
+        if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) throw resultError(prepared.get(), masked);
+        m_prepared.insert(key, name);
+    }
+    if (!PQsendQueryPrepared(m_conn, name.constData(), int(texts.size()), texts.data(), nullptr, nullptr, 0))
+        throw connectionError(m_conn, masked);
+    PQsetSingleRowMode(m_conn);
+
+    ResultSet result;
+    std::vector<FieldType> fieldTypes;
+    std::optional<Error> failure;
+    while (PGresult* raw = PQgetResult(m_conn)) {
+        const Result r(raw);
+        switch (PQresultStatus(raw)) {
+        case PGRES_SINGLE_TUPLE:
+        case PGRES_TUPLES_OK:
+            if (result.columns.empty() && PQnfields(raw) > 0) {
+                for (int c = 0; c < PQnfields(raw); ++c) {
+                    QString col = QString::fromUtf8(PQfname(raw, c));
+                    if (!tr.keptNames.contains(col) && col == col.toLower()) col = col.toUpper();
+                    fieldTypes.push_back(fieldType(PQftype(raw, c)));
+                    result.columns.push_back({col, fieldTypes.back()});
+                }
+            }
+            for (int row = 0; row < PQntuples(raw); ++row) {
+                std::vector<QVariant> cells(fieldTypes.size());
+                for (int c = 0; c < int(fieldTypes.size()); ++c) cells[size_t(c)] = cellValue(raw, row, c, fieldTypes[size_t(c)]);
+                result.rows.push_back(std::move(cells));
+            }
+            break;
+        case PGRES_COMMAND_OK: {
+            const char* n = PQcmdTuples(raw);
+            if (n && *n) result.rowsAffected = QByteArray(n).toLongLong();
+            break;
+        }
+        default:
+            if (!failure) failure = PQstatus(m_conn) == CONNECTION_BAD ? connectionError(m_conn, masked) : resultError(raw, masked);
+            break;
+        }
+    }
+    if (failure) throw *failure;
+    return result;
+}
+
+ResultSet PgConnection::runBlock(const Translation& tr, const std::vector<BoundParam>& params, const QString& statement) {
+    const bool begins = !inTransaction();
+    command(begins ? "BEGIN" : "SAVEPOINT ora_block", statement);
+    bool commit = false, rollback = false;
+    ResultSet total;
+    try {
+        for (const Translation::Step& step : tr.steps) {
+            switch (step.kind) {
+            case Translation::StepKind::Sql: total.rowsAffected += runPrepared(step.text, tr, params, statement).rowsAffected; break;
+            case Translation::StepKind::Commit: commit = true; break;
+            case Translation::StepKind::Rollback:
+                rollback = true;
+                if (!begins) command("ROLLBACK TO SAVEPOINT ora_block", statement);
+                break;
+            case Translation::StepKind::Nothing: break;
+            }
+        }
+    } catch (...) {
+        PQclear(PQexec(m_conn, begins ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT ora_block; RELEASE SAVEPOINT ora_block"));
+        throw;
+    }
+    if (begins) command(rollback ? "ROLLBACK" : "COMMIT", statement);
+    else {
+        command("RELEASE SAVEPOINT ora_block", statement);
+        if (rollback) command("ROLLBACK", statement);
+        else if (commit) command("COMMIT", statement);
+    }
+    return total;
+}
+
+// SET ROLE name IDENTIFIED BY password: the database checks the role's password, then the
+// session takes the role. Neither the password nor the statement's text is ever shown.
+void PgConnection::setRole(const Translation& tr, const QString& statement) {
+    const QString masked = maskSecrets(statement);
+    try {
+        postgres::run(m_conn, QStringLiteral("SELECT velso.check_role_password($1, $2)"), {tr.role, tr.rolePassword}, masked);
+    } catch (const Error& e) {
+        const Error clean = maskSecrets(e, {tr.rolePassword});
+        throw Error(clean.message(), clean.nativeCode(), masked, clean.driverCode(), clean.driverMessage());
+    }
+    postgres::run(m_conn, QStringLiteral("SET ROLE ") + PgEmitter::identifier(tr.role, tr.role != tr.role.toUpper()), {}, masked);
+}
+
+} // namespace db::postgres

@@ -1,0 +1,39 @@
+// The server's text of a statement of the Oracle dialect, written from its typed tree so
+// that it keeps Oracle's meaning on PostgreSQL:
+//   :NAME                 -> $n, one number per name, in the order `binds` lists them
+//   SYSDATE / USER        -> reserved binds, bound once per execution (see PgConnection)
+//   a || b                -> NULLIF(CONCAT(...), ''), numbers and dates written as Oracle writes them
+//   text in arithmetic    -> CAST(text AS NUMERIC) (ORA-01722 when it is no number)
+//   date ± days, date - date, a / b over whole numbers -> interval and numeric arithmetic
+//   NVL, NVL2, DECODE, TRUNC, ROUND, MOD, GREATEST, LEAST, SUBSTR, INSTR, TO_CHAR,
+//   TO_DATE, TO_NUMBER, ADD_MONTHS, LAST_DAY -> their server forms with Oracle's NULLs
+//   DUAL                  -> a one-row derived table; MINUS -> EXCEPT; '' -> NULL
+//   pkg.routine(args)     -> schema.package__routine(args)
+//   names                 -> unquoted (folded by the server) unless quoted with lower case
+// Statements the front end passes through (DDL) are written token by token, with the
+// dialect's type names made the server's (NUMBER -> NUMERIC, DATE -> TIMESTAMP(0), ...).
+#pragma once
+
+#include "db/dialect/Statement.h"
+
+#include <QStringList>
+
+namespace db::postgres {
+
+struct Emitted {
+    QString sql;
+    QStringList binds;      // upper-case bind names, $1 first
+};
+
+// Reserved bind names of the session's clock and user.
+inline constexpr const char* sysdateBind = "SYS$DATE";
+inline constexpr const char* userBind = "SYS$USER";
+
+Emitted emitStatement(const dialect::Statement& statement);
+QString emitRaw(const std::vector<dialect::Token>& tokens);
+
+// The server function of a routine: "VELSO.PKG_VELSO.GET_EMPRESA" ->
+// "velso.pkg_velso__get_empresa", "VELSO.F" -> "velso.f".
+QString routineFunction(const QString& dottedName);
+
+} // namespace db::postgres

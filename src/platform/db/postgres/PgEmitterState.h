@@ -1,0 +1,62 @@
+// The emitter of the server back end, shared by its two source files: PgEmitter.cpp
+// (statements, queries) and PgExpressions.cpp (expressions, functions).
+#pragma once
+
+#include "db/postgres/PgEmitter.h"
+
+#include <QRegularExpression>
+
+namespace db::postgres {
+
+class PgEmitter {
+public:
+    explicit PgEmitter(const dialect::Statement& statement) : m_tree(statement.tree), m_tokens(statement.tokens) {}
+
+    void write(int n);
+    QString takeText() { return std::move(m_out); }
+    const QStringList& binds() const { return m_binds; }
+
+    static QString identifier(const QString& name, bool quotedName);
+    static QString nameText(const QStringList& parts, const std::vector<bool>& quotedParts);
+    static QString alias(const QString& name);
+    static QString quotedHeading(const QString& heading);
+
+private:
+    const dialect::Node& at(int i) const { return m_tree.at(i); }
+
+    // statements and queries (PgEmitter.cpp)
+    void writeStatementNode(int n);
+    void list(const std::vector<int>& kids, size_t from, size_t to);
+    void table(const dialect::Node& node);
+    void query(const dialect::Node& node);
+    void compound(const dialect::Node& node);
+    void select(const dialect::Node& node);
+    void item(const dialect::Node& node);
+    void join(const dialect::Node& node);
+    void insert(const dialect::Node& node);
+    void update(const dialect::Node& node);
+
+    // expressions (PgExpressions.cpp)
+    void bind(const QString& name);
+    void operand(int n, bool tight = false);
+    void asNumber(int n);
+    void asText(int n);
+    void valueAs(int n, dialect::Type type);
+    void nullTested(int n);
+    void condition(const dialect::Node& node);
+    void chain(int n);
+    void call(const dialect::Node& node);
+    void over(const dialect::Node& node);
+    void caseExpression(const dialect::Node& node);
+    void decode(const dialect::Node& node);
+    void coalesce(const std::vector<int>& args);
+    bool daysBetweenTruncs(int left, int right);
+
+    const dialect::Tree& m_tree;
+    const std::vector<dialect::Token>& m_tokens;
+    QString m_out;
+    QStringList m_binds;
+    int m_derived = 0;
+};
+
+} // namespace db::postgres

@@ -1,0 +1,694 @@
+// Expressions and functions of the dialect in the server's SQL: see PgEmitter.h.
+#include "db/postgres/PgEmitterState.h"
+
+#include "db/Error.h"
+
+namespace db::postgres {
+
+using dialect::Kind;
+using dialect::Node;
+using dialect::Type;
+
+namespace {
+
+bool isCondition(Kind k) {
+    switch (k) {
+    case Kind::Compare: case Kind::IsNull: case Kind::Like: case Kind::Between: case Kind::In:
+    case Kind::Exists: case Kind::Not: case Kind::And: case Kind::Or:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A wrapper written around a value already written: its opening goes in front.
+struct Wrap {
+    QString open, close;
+};
+
+// Oracle writes a number without trailing zeros and without the zero before the point.
+const Wrap numberText{QStringLiteral("REGEXP_REPLACE(CAST(TRIM_SCALE(CAST("),
+                      QStringLiteral(" AS NUMERIC)) AS TEXT), '^(-?)0\\.', '\\1.')")};
+const Wrap dateText{QStringLiteral("TO_CHAR("), QStringLiteral(", 'DD-MON-YY')")};
+const Wrap anyText{QStringLiteral("CAST("), QStringLiteral(" AS TEXT)")};
+const Wrap toNumber{QStringLiteral("CAST("), QStringLiteral(" AS NUMERIC)")};
+
+const Wrap* textWrap(Type t) {
+    switch (t) {
+    case Type::Number: return &numberText;
+    case Type::Date: return &dateText;
+    case Type::Text: return nullptr;
+    default: return &anyText;
+    }
+}
+
+// TRUNC(date, model): the server's unit for Oracle's format model.
+QString truncUnit(const QString& model) {
+    static const QHash<QString, QString> units = {
+        {QStringLiteral("DD"), QStringLiteral("day")},    {QStringLiteral("DDD"), QStringLiteral("day")},
+        {QStringLiteral("J"), QStringLiteral("day")},     {QStringLiteral("MM"), QStringLiteral("month")},
+        {QStringLiteral("MON"), QStringLiteral("month")}, {QStringLiteral("MONTH"), QStringLiteral("month")},
+        {QStringLiteral("RM"), QStringLiteral("month")},  {QStringLiteral("YYYY"), QStringLiteral("year")},
+        {QStringLiteral("YYY"), QStringLiteral("year")},  {QStringLiteral("YY"), QStringLiteral("year")},
+        {QStringLiteral("Y"), QStringLiteral("year")},    {QStringLiteral("YEAR"), QStringLiteral("year")},
+        {QStringLiteral("SYYYY"), QStringLiteral("year")}, {QStringLiteral("Q"), QStringLiteral("quarter")},
+        {QStringLiteral("IW"), QStringLiteral("week")},   {QStringLiteral("HH"), QStringLiteral("hour")},
+        {QStringLiteral("HH12"), QStringLiteral("hour")}, {QStringLiteral("HH24"), QStringLiteral("hour")},
+        {QStringLiteral("MI"), QStringLiteral("minute")},
+    };
+    return units.value(model.toUpper(), QString());
+}
+
+QString castType(const QString& oracleType) {
+    QString t = oracleType.toUpper().simplified();
+    if (t.startsWith(QLatin1String("VARCHAR2")) || t.startsWith(QLatin1String("NVARCHAR2"))) return QStringLiteral("VARCHAR") + t.mid(t.indexOf(u'(') < 0 ? t.size() : t.indexOf(u'('));
+    if (t.startsWith(QLatin1String("NUMBER"))) return QStringLiteral("NUMERIC") + t.mid(6);
+    if (t == QLatin1String("DATE")) return QStringLiteral("TIMESTAMP(0)");
+    if (t == QLatin1String("CLOB")) return QStringLiteral("TEXT");
+    return t;
+}
+
+} // namespace
+
+void PgEmitter::bind(const QString& name) {
+    qsizetype i = m_binds.indexOf(name);
+    if (i < 0) {
+        m_binds << name;
+        i = m_binds.size() - 1;
+    }
+    m_out += u'$' + QString::number(i + 1);
+}
+
+void PgEmitter::write(int n) {
+    const Node& node = at(n);
+    switch (node.kind) {
+    case Kind::Number: m_out += node.text; return;
+    case Kind::String: {
+        QString s = node.text;
+        m_out += u'\'' + s.replace(u'\'', QLatin1String("''")) + u'\'';
+        return;
+    }
+    case Kind::Null: m_out += QLatin1String("NULL"); return;
+    case Kind::Bind: return bind(node.text);
+    case Kind::Name: m_out += nameText(node.parts, node.quoted); return;
+    case Kind::Star: m_out += node.parts.isEmpty() ? QStringLiteral("*") : nameText(node.parts, node.quoted) + QLatin1String(".*"); return;
+    case Kind::Clock: return bind(QString::fromLatin1(node.text == QLatin1String("USER") ? userBind : sysdateBind));
+    case Kind::Routine:
+        m_out += routineFunction(node.text) + u'(';
+        list(node.kids, 0, node.kids.size());
+        m_out += u')';
+        return;
+    case Kind::Signed:
+        for (QChar sign : node.text) m_out += sign + QStringLiteral(" ");
+        m_out.chop(1);
+        if (at(node.kids[0]).type == Type::Text) return asNumber(node.kids[0]);
+        return operand(node.kids[0], true);
+    case Kind::Chain: return chain(n);
+    case Kind::Compare: case Kind::IsNull: case Kind::Like: case Kind::Between: case Kind::In:
+    case Kind::Exists: case Kind::Not: case Kind::And: case Kind::Or:
+        return condition(node);
+    case Kind::Call: return call(node);
+    case Kind::Over: return over(node);
+    case Kind::Case: return caseExpression(node);
+    case Kind::Cast:
+        m_out += QLatin1String("CAST(");
+        write(node.kids[0]);
+        m_out += QLatin1String(" AS ") + castType(node.text) + u')';
+        return;
+    case Kind::Subquery:
+        m_out += u'(';
+        write(node.kids[0]);
+        m_out += u')';
+        return;
+    default: return writeStatementNode(n);
+    }
+}
+
+// An operand inside an operator: brackets where the tree's grouping needs them.
+void PgEmitter::operand(int n, bool tight) {
+    const Node& node = at(n);
+    const bool wrap = isCondition(node.kind) || (tight && (node.kind == Kind::Chain || node.kind == Kind::Signed));
+    if (wrap) m_out += u'(';
+    write(n);
+    if (wrap) m_out += u')';
+}
+
+void PgEmitter::asNumber(int n) {
+    if (at(n).type == Type::Number) return operand(n, true);
+    m_out += toNumber.open;
+    write(n);
+    m_out += toNumber.close;
+}
+
+void PgEmitter::asText(int n) {
+    const Wrap* w = textWrap(at(n).type);
+    // a text bind's type is left to the server, which cannot tell it inside CONCAT
+    if (!w && at(n).kind == Kind::Bind) w = &anyText;
+    if (!w) return operand(n, true);
+    m_out += w->open;
+    write(n);
+    m_out += w->close;
+}
+
+// The operand of IS NULL: a bind of no known type is given one, which the server needs.
+void PgEmitter::nullTested(int n) {
+    if (at(n).kind == Kind::Bind && at(n).type == Type::Unknown) return asText(n);
+    operand(n);
+}
+
+// A value where Oracle converts it to the type of its context (a DECODE's or CASE's
+// result, NVL's arguments).
+void PgEmitter::valueAs(int n, Type type) {
+    const Type own = at(n).type;
+    if (type == Type::Number && own == Type::Text) return asNumber(n);
+    if (type == Type::Text && (own == Type::Number || own == Type::Date)) return asText(n);
+    operand(n);
+}
+
+void PgEmitter::condition(const Node& node) {
+    switch (node.kind) {
+    case Kind::Compare: {
+        // a text compared with a number is read as a number, as Oracle does
+        // ... but a text column keeps its comparison (and its index): the number is written as text
+        auto isTextColumn = [&](int kid) { return at(kid).kind == Kind::Name && at(kid).type == Type::Text; };
+        auto side = [&](int kid, int otherKid) {
+            const Type other = at(otherKid).type;
+            if (other == Type::Number && at(kid).type == Type::Text && !isTextColumn(kid)) asNumber(kid);
+            else if (at(kid).type == Type::Number && isTextColumn(otherKid)) asText(kid);
+            else operand(kid);
+        };
+        side(node.kids[0], node.kids[1]);
+        m_out += u' ' + node.text + u' ';
+        side(node.kids[1], node.kids[0]);
+        return;
+    }
+    case Kind::IsNull:
+        nullTested(node.kids[0]);
+        m_out += node.negated ? QLatin1String(" IS NOT NULL") : QLatin1String(" IS NULL");
+        return;
+    case Kind::Like:
+        asText(node.kids[0]);
+        m_out += node.negated ? QLatin1String(" NOT LIKE ") : QLatin1String(" LIKE ");
+        asText(node.kids[1]);
+        m_out += QLatin1String(" ESCAPE ");
+        // the server's LIKE escapes with a backslash unless told otherwise; Oracle's with nothing
+        if (node.kids.size() > 2) operand(node.kids[2]);
+        else m_out += QLatin1String("''");
+        return;
+    case Kind::Between:
+        operand(node.kids[0]);
+        m_out += node.negated ? QLatin1String(" NOT BETWEEN ") : QLatin1String(" BETWEEN ");
+        operand(node.kids[1]);
+        m_out += QLatin1String(" AND ");
+        operand(node.kids[2]);
+        return;
+    case Kind::In:
+        operand(node.kids[0]);
+        m_out += node.negated ? QLatin1String(" NOT IN ") : QLatin1String(" IN ");
+        if (at(node.kids[1]).kind == Kind::Subquery) return write(node.kids[1]);
+        m_out += u'(';
+        list(node.kids, 1, node.kids.size());
+        m_out += u')';
+        return;
+    case Kind::Exists:
+        m_out += QLatin1String("EXISTS ");
+        return write(node.kids[0]);
+    case Kind::Not:
+        for (int i = 0; i < node.count; ++i) m_out += QLatin1String("NOT ");
+        return operand(node.kids[0]);
+    default: {
+        const QLatin1String op = node.kind == Kind::And ? QLatin1String(" AND ") : QLatin1String(" OR ");
+        for (size_t i = 0; i < node.kids.size(); ++i) {
+            if (i) m_out += op;
+            const bool wrap = node.kind == Kind::And && at(node.kids[i]).kind == Kind::Or;
+            if (wrap) m_out += u'(';
+            write(node.kids[i]);
+            if (wrap) m_out += u')';
+        }
+        return;
+    }
+    }
+}
+
+// TRUNC(d1) - TRUNC(d2): whole days between two dates, as the server's date difference.
+bool PgEmitter::daysBetweenTruncs(int left, int right) {
+    auto dayOf = [&](int n) {
+        const Node& c = at(n);
+        return c.kind == Kind::Call && c.text == QLatin1String("TRUNC") && c.kids.size() == 1
+            && at(c.kids[0]).type == Type::Date ? c.kids[0] : -1;
+    };
+    const int a = dayOf(left), b = dayOf(right);
+    if (a < 0 || b < 0) return false;
+    m_out += QLatin1String("(CAST(");
+    write(a);
+    m_out += QLatin1String(" AS DATE) - CAST(");
+    write(b);
+    m_out += QLatin1String(" AS DATE))");
+    return true;
+}
+
+// One precedence level of operators, left to right, with Oracle's conversions: a run of
+// || is one CONCAT, dates move by days, text in arithmetic is read as a number. What
+// wraps the value so far opens at the front, so the text grows linearly with the chain.
+void PgEmitter::chain(int n) {
+    const Node& node = at(n);
+    if (node.kids.size() == 2 && node.ops[0] == QLatin1String("-") && daysBetweenTruncs(node.kids[0], node.kids[1])) return;
+    std::vector<QString> opens;
+    QString body;
+    std::swap(body, m_out);
+    auto wrapSoFar = [&](const Wrap& w) {
+        opens.push_back(w.open);
+        m_out += w.close;
+    };
+    Type t = at(node.kids[0]).type;
+    const bool startsArithmetic = node.ops.first() != QLatin1String("||");
+    if (startsArithmetic && t == Type::Text) {
+        asNumber(node.kids[0]);
+        t = Type::Number;
+    } else {
+        operand(node.kids[0], true);
+    }
+    bool inConcat = false;
+    for (size_t i = 1; i < node.kids.size(); ++i) {
+        const QString& op = node.ops[qsizetype(i - 1)];
+        const int k = node.kids[i];
+        const Type kt = at(k).type;
+        if (op == QLatin1String("||")) {
+            if (!inConcat) {
+                const Wrap* w = textWrap(t);
+                opens.push_back(QStringLiteral("NULLIF(CONCAT(") + (w ? w->open : QString()));
+                if (w) m_out += w->close;
+                inConcat = true;
+            }
+            m_out += QLatin1String(", ");
+            asText(k);
+            t = Type::Text;
+            continue;
+        }
+        if (inConcat) {
+            m_out += QLatin1String("), '')");
+            inConcat = false;
+        }
+        if (t == Type::Text) {
+            wrapSoFar(toNumber);
+            t = Type::Number;
+        }
+        if ((op == QLatin1String("+") || op == QLatin1String("-")) && t == Type::Date && kt == Type::Date) {
+            wrapSoFar({QStringLiteral("(EXTRACT(EPOCH FROM ("), QString()});
+            m_out += QLatin1String(" - ");
+            operand(k, true);
+            m_out += QLatin1String(")) / 86400)");
+            t = Type::Number;
+        } else if (t == Type::Date) {
+            m_out += u' ' + op + QLatin1String(" (");
+            asNumber(k);
+            m_out += QLatin1String(") * INTERVAL '1 day'");
+        } else if (kt == Type::Date && op == QLatin1String("+")) {
+            wrapSoFar({QStringLiteral("("), QStringLiteral(") * INTERVAL '1 day' + ")});
+            operand(k, true);
+            t = Type::Date;
+        } else if (op == QLatin1String("/")) {
+            // Oracle's numbers never divide as whole numbers
+            m_out += QLatin1String(" / CAST(");
+            write(k);
+            m_out += QLatin1String(" AS NUMERIC)");
+        } else {
+            m_out += u' ' + op + u' ';
+            if (kt == Type::Text) asNumber(k);
+            else operand(k, op != QLatin1String("+"));
+        }
+    }
+    if (inConcat) m_out += QLatin1String("), '')");
+    std::swap(body, m_out);
+    for (auto it = opens.rbegin(); it != opens.rend(); ++it) m_out += *it;
+    m_out += body;
+}
+
+void PgEmitter::coalesce(const std::vector<int>& args) {
+    m_out += QLatin1String("COALESCE(");
+    Type t = Type::Unknown;
+    for (int a : args)
+        if (t == Type::Unknown || t == Type::Null) t = at(a).type;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i) m_out += QLatin1String(", ");
+        valueAs(args[i], t);
+    }
+    m_out += u')';
+}
+
+void PgEmitter::decode(const Node& node) {
+    const std::vector<int>& k = node.kids;
+    const int x = k[0];
+    const Type searchType = at(k[1]).type == Type::Null ? at(x).type : at(k[1]).type;
+    m_out += QLatin1String("CASE");
+    size_t i = 1;
+    for (; i + 1 < k.size(); i += 2) {
+        const Node& s = at(k[i]);
+        m_out += QLatin1String(" WHEN ");
+        if (s.kind == Kind::Null) {
+            nullTested(x);
+            m_out += QLatin1String(" IS NULL");
+        } else {
+            // DECODE matches NULL with NULL; a literal never is NULL, so = suffices there
+            valueAs(x, searchType);
+            m_out += s.kind == Kind::Number || s.kind == Kind::String ? QLatin1String(" = ") : QLatin1String(" IS NOT DISTINCT FROM ");
+            valueAs(k[i], searchType);
+        }
+        m_out += QLatin1String(" THEN ");
+        valueAs(k[i + 1], node.type);
+    }
+    if (i < k.size()) {
+        m_out += QLatin1String(" ELSE ");
+        valueAs(k[i], node.type);
+    }
+    m_out += QLatin1String(" END");
+}
+
+void PgEmitter::caseExpression(const Node& node) {
+    m_out += QLatin1String("CASE");
+    size_t i = 0;
+    if (node.simple) {
+        m_out += u' ';
+        write(node.kids[i++]);
+    }
+    const size_t pairsEnd = node.hasElse ? node.kids.size() - 1 : node.kids.size();
+    for (; i < pairsEnd; i += 2) {
+        m_out += QLatin1String(" WHEN ");
+        write(node.kids[i]);
+        m_out += QLatin1String(" THEN ");
+        valueAs(node.kids[i + 1], node.type);
+    }
+    if (node.hasElse) {
+        m_out += QLatin1String(" ELSE ");
+        valueAs(node.kids.back(), node.type);
+    }
+    m_out += QLatin1String(" END");
+}
+
+void PgEmitter::over(const Node& node) {
+    m_out += QLatin1String(" OVER (");
+    const size_t partitions = size_t(node.count);
+    if (partitions) {
+        m_out += QLatin1String("PARTITION BY ");
+        list(node.kids, 0, partitions);
+    }
+    if (node.kids.size() > partitions) {
+        m_out += partitions ? QLatin1String(" ORDER BY ") : QLatin1String("ORDER BY ");
+        list(node.kids, partitions, node.kids.size());
+    }
+    if (!node.text.isEmpty()) m_out += u' ' + node.text;
+    m_out += u')';
+}
+
+void PgEmitter::call(const Node& node) {
+    const QString& f = node.text;
+    const std::vector<int>& k = node.kids;
+    const size_t argc = !k.empty() && at(k.back()).kind == Kind::Over ? k.size() - 1 : k.size();
+    auto arg = [&](size_t i) { write(k[i]); };
+    auto integer = [&](size_t i) {
+        m_out += QLatin1String("CAST(TRUNC(");
+        asNumber(k[i]);
+        m_out += QLatin1String(") AS INTEGER)");
+    };
+    auto text = [&](const char* s) { m_out += QLatin1String(s); };
+    auto isDate = [&](size_t i) { return at(k[i]).type == Type::Date; };
+
+    if ((f == QLatin1String("NVL") || f == QLatin1String("COALESCE")) && argc >= 2) {
+        // NVL(a, NVL(b, c)) is one COALESCE, however deep the nesting
+        std::vector<int> args;
+        const Node* c = &node;
+        for (;;) {
+            args.insert(args.end(), c->kids.begin(), c->kids.end() - 1);
+            const Node& last = at(c->kids.back());
+            if (!(last.kind == Kind::Call && (last.text == QLatin1String("NVL") || last.text == QLatin1String("COALESCE")) && last.kids.size() >= 2)) {
+                args.push_back(c->kids.back());
+                break;
+            }
+            c = &last;
+        }
+        return coalesce(args);
+    }
+    if (f == QLatin1String("DECODE") && argc >= 3) return decode(node);
+    if (f == QLatin1String("NVL2") && argc == 3) {
+        text("CASE WHEN ");
+        operand(k[0]);
+        text(" IS NOT NULL THEN ");
+        valueAs(k[1], node.type);
+        text(" ELSE ");
+        valueAs(k[2], node.type);
+        text(" END");
+        return;
+    }
+    if ((f == QLatin1String("TRUNC") || f == QLatin1String("ROUND")) && argc >= 1 && isDate(0)) {
+        QString unit = QStringLiteral("day");
+        if (argc == 2 && at(k[1]).kind == Kind::String) unit = truncUnit(at(k[1]).text);
+        if (unit.isEmpty()) throw Error(QStringLiteral("ORA-01899: bad precision specifier"), 1899);
+        text("DATE_TRUNC('");
+        m_out += unit;
+        text("', ");
+        arg(0);
+        if (f == QLatin1String("ROUND")) text(" + INTERVAL '12 hours'");
+        text(")");
+        return;
+    }
+    if ((f == QLatin1String("TRUNC") || f == QLatin1String("ROUND")) && (argc == 1 || argc == 2)) {
+        m_out += f + u'(';
+        m_out += toNumber.open;
+        arg(0);
+        m_out += toNumber.close;
+        if (argc == 2) {
+            text(", ");
+            integer(1);
+        }
+        text(")");
+        return;
+    }
+    if (f == QLatin1String("MOD") && argc == 2) {
+        // MOD(a, 0) is a in Oracle
+        text("COALESCE(MOD(");
+        asNumber(k[0]);
+        text(", NULLIF(");
+        asNumber(k[1]);
+        text(", 0)), CASE WHEN ");
+        asNumber(k[1]);
+        text(" = 0 THEN ");
+        asNumber(k[0]);
+        text(" END)");
+        return;
+    }
+    if ((f == QLatin1String("GREATEST") || f == QLatin1String("LEAST")) && argc >= 1) {
+        // Oracle's answer is NULL when any argument is
+        text("CASE WHEN ");
+        for (size_t i = 0; i < argc; ++i) {
+            if (i) text(" OR ");
+            operand(k[i]);
+            text(" IS NULL");
+        }
+        m_out += QLatin1String(" THEN NULL ELSE ") + f + u'(';
+        for (size_t i = 0; i < argc; ++i) {
+            if (i) text(", ");
+            valueAs(k[i], node.type);
+        }
+        text(") END");
+        return;
+    }
+    if (f == QLatin1String("TO_CHAR") && argc >= 1) {
+        const Type t = at(k[0]).type;
+        if (argc == 1) return asText(k[0]);
+        if (t == Type::Date) {
+            text("NULLIF(TO_CHAR(");
+            arg(0);
+            text(", ");
+            arg(1);
+            text("), '')");
+            return;
+        }
+        if (t == Type::Number) {
+            // a number too wide for its model is all '#', sign place included
+            auto formatted = [&] {
+                text("TO_CHAR(");
+                asNumber(k[0]);
+                text(", ");
+                arg(1);
+                text(")");
+            };
+            text("NULLIF(CASE WHEN STRPOS(");
+            formatted();
+            text(", '#') > 0 THEN REPEAT('#', LENGTH(");
+            formatted();
+            text(")) ELSE ");
+            formatted();
+            text(" END, '')");
+            return;
+        }
+        return asText(k[0]);
+    }
+    if (f == QLatin1String("TO_DATE") && argc >= 1) {
+        if (isDate(0)) return arg(0);
+        text("CAST(TO_TIMESTAMP(");
+        asText(k[0]);
+        text(", ");
+        if (argc >= 2) arg(1);
+        else text("'DD-MON-YY'");
+        text(") AS TIMESTAMP(0))");
+        return;
+    }
+    if (f == QLatin1String("TO_NUMBER") && argc >= 1) {
+        if (argc == 1) return asNumber(k[0]);
+        text("TO_NUMBER(");
+        asText(k[0]);
+        text(", ");
+        arg(1);
+        text(")");
+        return;
+    }
+    if (f == QLatin1String("ADD_MONTHS") && argc == 2) {
+        // the last day of a month moves to the last day of the other month
+        auto d = [&] { operand(k[0], true); };
+        text("(CASE WHEN CAST(");
+        d();
+        text(" AS DATE) = CAST(DATE_TRUNC('month', ");
+        d();
+        text(") + INTERVAL '1 month - 1 day' AS DATE) THEN DATE_TRUNC('month', ");
+        d();
+        text(") + MAKE_INTERVAL(months => ");
+        integer(1);
+        text(" + 1) - INTERVAL '1 day' + (");
+        d();
+        text(" - DATE_TRUNC('day', ");
+        d();
+        text(")) ELSE ");
+        d();
+        text(" + MAKE_INTERVAL(months => ");
+        integer(1);
+        text(") END)");
+        return;
+    }
+    if (f == QLatin1String("LAST_DAY") && argc == 1) {
+        text("(DATE_TRUNC('month', ");
+        arg(0);
+        text(") + INTERVAL '1 month - 1 day' + (");
+        operand(k[0], true);
+        text(" - DATE_TRUNC('day', ");
+        arg(0);
+        text(")))");
+        return;
+    }
+    if (f == QLatin1String("SUBSTR") && (argc == 2 || argc == 3)) {
+        // position 0 is 1; a negative one counts from the end; what is empty is NULL
+        text("NULLIF(SUBSTR(");
+        asText(k[0]);
+        text(", CASE WHEN ");
+        integer(1);
+        text(" > 0 THEN ");
+        integer(1);
+        text(" WHEN ");
+        integer(1);
+        text(" = 0 THEN 1 WHEN -");
+        integer(1);
+        text(" > LENGTH(");
+        asText(k[0]);
+        text(") THEN NULL ELSE LENGTH(");
+        asText(k[0]);
+        text(") + ");
+        integer(1);
+        text(" + 1 END");
+        if (argc == 3) {
+            text(", GREATEST(");
+            integer(2);
+            text(", 0)");
+        }
+        text("), '')");
+        return;
+    }
+    if (f == QLatin1String("INSTR") && argc == 2) {
+        text("STRPOS(");
+        asText(k[0]);
+        text(", ");
+        asText(k[1]);
+        text(")");
+        return;
+    }
+    if (f == QLatin1String("INSTR") && (argc == 3 || argc == 4)) {
+        // from a position, the n-th occurrence: the text searched for as a literal pattern
+        text("REGEXP_INSTR(");
+        asText(k[0]);
+        text(", REGEXP_REPLACE(");
+        asText(k[1]);
+        text(", '([.^$*+?()\\[\\]{}|\\\\])', '\\\\\\1', 'g'), ");
+        integer(2);
+        if (argc == 4) {
+            text(", ");
+            integer(3);
+        }
+        text(")");
+        return;
+    }
+    if (f == QLatin1String("CONCAT") && argc == 2) {
+        text("NULLIF(CONCAT(");
+        asText(k[0]);
+        text(", ");
+        asText(k[1]);
+        text("), '')");
+        return;
+    }
+    if (f == QLatin1String("LENGTH") && argc == 1) {
+        text("LENGTH(");
+        asText(k[0]);
+        text(")");
+        return;
+    }
+    if (f == QLatin1String("REPLACE") && (argc == 2 || argc == 3)) {
+        text("NULLIF(REPLACE(");
+        asText(k[0]);
+        text(", COALESCE(");
+        asText(k[1]);
+        text(", ''), ");
+        if (argc == 3) {
+            text("COALESCE(");
+            asText(k[2]);
+            text(", '')");
+        } else {
+            text("''");
+        }
+        text("), '')");
+        return;
+    }
+    if ((f == QLatin1String("LPAD") || f == QLatin1String("RPAD")) && (argc == 2 || argc == 3)) {
+        m_out += QLatin1String("NULLIF(") + f + u'(';
+        asText(k[0]);
+        text(", ");
+        integer(1);
+        if (argc == 3) {
+            text(", ");
+            asText(k[2]);
+        }
+        text("), '')");
+        return;
+    }
+    if (f == QLatin1String("CHR") && argc == 1) {
+        text("CHR(");
+        integer(0);
+        text(")");
+        return;
+    }
+    static const QSet<QString> textFunctions = {QStringLiteral("UPPER"), QStringLiteral("LOWER"), QStringLiteral("INITCAP"),
+                                                QStringLiteral("TRIM"), QStringLiteral("LTRIM"), QStringLiteral("RTRIM")};
+    if (textFunctions.contains(f) && argc >= 1) {
+        m_out += QLatin1String("NULLIF(") + f + u'(';
+        for (size_t i = 0; i < argc; ++i) {
+            if (i) text(", ");
+            asText(k[i]);
+        }
+        text("), '')");
+        return;
+    }
+    m_out += f + u'(';
+    if (node.star) m_out += u'*';
+    if (node.distinct) m_out += QLatin1String("DISTINCT ");
+    list(k, 0, k.size());
+    m_out += u')';
+    if (argc < k.size()) over(at(k.back()));
+}
+
+} // namespace db::postgres
