@@ -1,6 +1,7 @@
-// The host's session on the embedded database.
+// The host's session on the ERP database: an embedded folder or a server.
 #include "HostSession.h"
 
+#include "db/Driver.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "erp/ErpDatabase.h"
@@ -13,9 +14,10 @@ const QString kHostDatabase = QStringLiteral("VELSO_HOST");
 }
 
 HostSession::HostSession(const HostOptions& options)
-    : m_database(std::make_unique<db::Database>(kHostDatabase, QStringLiteral("ORACLE"))) {
+    : m_database(std::make_unique<db::Database>(kHostDatabase, db::isServerLocation(options.database) ? db::backEndFor(options.database)
+                                                                                                     : QStringLiteral("ORACLE"))) {
     erp::install();
-    if (!erp::isDatabaseFolder(options.database))
+    if (!db::isServerLocation(options.database) && !erp::isDatabaseFolder(options.database))
         throw db::Error(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (%1 is not a "
                                        "database folder)").arg(options.database), 12154);
     m_database->params().setValue(QStringLiteral("SERVER NAME"), options.database);
@@ -38,7 +40,7 @@ void HostSession::run(const QString& statement, const std::vector<std::pair<QStr
 void HostSession::writeHandOver(const HostOptions& options) {
     QStringList lines = {QStringLiteral("LANGUAGE=%1").arg(options.language),
                          QStringLiteral("DEFAULT COMPANY=%1").arg(options.company),
-                         QStringLiteral("SERVER NAME=") + options.database,
+                         QStringLiteral("SERVER NAME=") + db::shownLocation(options.database),
                          QStringLiteral("USER NAME=") + options.user};
     lines += options.params;
     for (int i = 0; i < lines.size(); ++i) {
@@ -52,7 +54,7 @@ void HostSession::writeHandOver(const HostOptions& options) {
 
 QString HostSession::description() const {
     return QStringLiteral("%1 @ %2").arg(m_database->params().value(QStringLiteral("USER NAME")),
-                                         m_database->params().value(QStringLiteral("SERVER NAME")));
+                                         db::shownLocation(m_database->params().value(QStringLiteral("SERVER NAME"))));
 }
 
 } // namespace velsohost

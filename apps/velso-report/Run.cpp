@@ -12,7 +12,7 @@
 #include "core/SilentAbort.h"
 #include "db/Error.h"
 #include "db/Session.h"
-#include "db/sqlite/SqliteDriver.h"
+#include "db/Driver.h"
 #include "report/Devices.h"
 #include "report/Report.h"
 #include "ui/MessageBoxes.h"
@@ -41,13 +41,20 @@ struct ReportRun::Host {
 namespace {
 
 std::unique_ptr<db::Connection> connect(const Options& o) {
-    if (!QFileInfo(QDir(o.folder).filePath(QStringLiteral("velso.db"))).isFile())
+    const bool server = db::isServerLocation(o.folder);
+    if (!server && !QFileInfo(QDir(o.folder).filePath(QStringLiteral("velso.db"))).isFile())
         throw std::runtime_error(("no database in " + o.folder + " (make one with velso-sql --init)").toStdString());
     erp::install();
-    if (o.user.isEmpty()) return db::sqlite::openFolder(o.folder);
-    if (!qEnvironmentVariableIsSet("VELSO_PASSWORD"))
+    if (!o.user.isEmpty() && !qEnvironmentVariableIsSet("VELSO_PASSWORD"))
         throw std::runtime_error("--user needs the password in the environment variable VELSO_PASSWORD");
-    return db::sqlite::openFolder(o.folder, o.user, qEnvironmentVariable("VELSO_PASSWORD"));
+    // a server's login may also come from libpq's own sources (PGPASSWORD, ~/.pgpass)
+    const QString user = o.user, password = o.user.isEmpty() ? QString() : qEnvironmentVariable("VELSO_PASSWORD");
+    return db::createDriver(db::backEndFor(o.folder))->connect([&](const QString& name) {
+        if (name == QLatin1String("SERVER NAME")) return o.folder;
+        if (name == QLatin1String("USER NAME")) return user;
+        if (name == QLatin1String("PASSWORD")) return password;
+        return QString();
+    });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "erp/ErpExtension.h"
 
 #include "db/Database.h"
+#include "db/Driver.h"
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/Secrets.h"
@@ -140,9 +141,9 @@ void addUser(const CommandLine& line) {
 }
 
 void runScripts(const CommandLine& line, QTextStream& out) {
-    requireDatabaseFolder(line.folder);
+    if (!db::isServerLocation(line.folder)) requireDatabaseFolder(line.folder);
     erp::install();
-    db::Database database(kDatabaseName, QStringLiteral("SQLITE"));
+    db::Database database(kDatabaseName, db::backEndFor(line.folder));
     database.params().setValue(QStringLiteral("SERVER NAME"), line.folder);
     if (!line.user.isEmpty()) {
         database.params().setValue(QStringLiteral("USER NAME"), line.user);

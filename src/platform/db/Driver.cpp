@@ -2,6 +2,9 @@
 // embedded driver, and a library's over both. Names ignore case.
 #include "db/Driver.h"
 
+#include <QUrl>
+#include <QUrlQuery>
+
 #include <QHash>
 #include <QMutex>
 
@@ -81,6 +84,25 @@ std::unique_ptr<Driver> createDriver(const QString& name) {
     }
     if (!factory) throw Error(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified (driver %1)").arg(name), 12154);
     return factory();
+}
+
+bool isServerLocation(const QString& location) {
+    const QString l = location.trimmed();
+    return l.startsWith(QLatin1String("postgresql://")) || l.startsWith(QLatin1String("postgres://"));
+}
+
+QString backEndFor(const QString& location) {
+    return isServerLocation(location) ? QStringLiteral("POSTGRESQL") : QStringLiteral("SQLITE");
+}
+
+QString shownLocation(const QString& location) {
+    if (!isServerLocation(location)) return location;
+    QUrl url(location.trimmed());
+    url.setPassword(QString());
+    QUrlQuery query(url);
+    query.removeAllQueryItems(QStringLiteral("password"));
+    url.setQuery(query);
+    return url.toString();
 }
 
 } // namespace db

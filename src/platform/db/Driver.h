@@ -87,4 +87,12 @@ void registerDriver(const QString& name, std::function<std::unique_ptr<Driver>()
 std::unique_ptr<Driver> createDriver(const QString& name);   // throws db::Error when unknown
 void forgetDrivers(Owner owner);
 
+// Where a database lives, as the tools and the host name it: a server's connection URI
+// (postgresql://user@host:port/dbname, the back end "POSTGRESQL") or an embedded
+// database's folder ("SQLITE").
+bool isServerLocation(const QString& location);
+QString backEndFor(const QString& location);
+// The location without a password it may carry, to show or hand over.
+QString shownLocation(const QString& location);
+
 } // namespace db

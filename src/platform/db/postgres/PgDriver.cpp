@@ -10,11 +10,6 @@ std::unique_ptr<Connection> PgDriver::connect(const ParamLookup& params) {
     return PgConnection::open(params(QStringLiteral("SERVER NAME")), user, user.isEmpty() ? QString() : params(QStringLiteral("PASSWORD")));
 }
 
-bool isServerLocation(const QString& location) {
-    const QString l = location.trimmed();
-    return l.startsWith(QLatin1String("postgresql://")) || l.startsWith(QLatin1String("postgres://"));
-}
-
 PGconn* nativeHandle(Connection& connection) {
     auto* c = dynamic_cast<PgConnection*>(&connection);
     return c ? c->handle() : nullptr;

@@ -15,9 +15,6 @@ public:
     std::unique_ptr<Connection> connect(const ParamLookup& params) override;
 };
 
-// True for a text that names a server rather than an embedded database's folder.
-bool isServerLocation(const QString& location);
-
 // The server session of a connection of this back end, or null.
 PGconn* nativeHandle(Connection& connection);
 
