@@ -1,10 +1,8 @@
 // The page viewer.
-#include "report/Viewer.h"
+#include "preview/Viewer.h"
 
-#include "report/Devices.h"
-#include "report/Outline.h"
-#include "report/Report.h"
-#include "report/Thumbnails.h"
+#include "preview/Outline.h"
+#include "preview/Thumbnails.h"
 
 #include <QHBoxLayout>
 #include <QScrollBar>
@@ -36,9 +34,9 @@ QWidget* PageViewer::sidePanel() const { return m_tabs; }
 
 void PageViewer::updateSidePanel() {
     m_tabs->clear();
-    const bool outline = !m_report || m_report->outlineVisible();
-    const bool thumbs = !m_report || m_report->thumbnailsVisible();
-    const bool search = !m_report || m_report->textSearchVisible();
+    const bool outline = m_panels.outline;
+    const bool thumbs = m_panels.thumbnails;
+    const bool search = m_panels.textSearch;
     m_outline->setVisible(outline);
     m_thumbnails->setVisible(thumbs);
     m_search->setVisible(search);
@@ -48,9 +46,9 @@ void PageViewer::updateSidePanel() {
     m_tabs->setVisible(outline || thumbs || search);
 }
 
-void PageViewer::printToScreen() {
-    if (!m_report) return;
-    setDocument(m_report->generate());
+void PageViewer::setPanels(const PreviewPanels& panels) {
+    m_panels = panels;
+    updateSidePanel();
 }
 
 void PageViewer::setDocument(Document doc) {
@@ -89,9 +87,7 @@ void PageViewer::gotoPage(int page) { showPage(page - 1, true); }
 
 bool PageViewer::print() {
     if (!m_doc) return false;
-    PrintOptions options;
-    if (m_report) options = {m_report->showPrintDialog(), m_report->allowPrintToFile(), m_report->printToFileName()};
-    return PrinterDevice::print(*m_doc, options);
+    return PrinterDevice(m_printOptions).print(*m_doc);
 }
 
 int PageViewer::verticalPosition() const { return m_view->verticalScrollBar()->value(); }
