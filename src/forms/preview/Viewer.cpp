@@ -34,16 +34,13 @@ QWidget* PageViewer::sidePanel() const { return m_tabs; }
 
 void PageViewer::updateSidePanel() {
     m_tabs->clear();
-    const bool outline = m_panels.outline;
-    const bool thumbs = m_panels.thumbnails;
-    const bool search = m_panels.textSearch;
-    m_outline->setVisible(outline);
-    m_thumbnails->setVisible(thumbs);
-    m_search->setVisible(search);
-    if (outline) m_tabs->addTab(m_outline, QStringLiteral("Estrutura"));
-    if (thumbs) m_tabs->addTab(m_thumbnails, QStringLiteral("Miniaturas"));
-    if (search) m_tabs->addTab(m_search, QStringLiteral("Localizar"));
-    m_tabs->setVisible(outline || thumbs || search);
+    m_outline->setVisible(m_panels.outline);
+    m_thumbnails->setVisible(m_panels.thumbnails);
+    m_search->setVisible(m_panels.textSearch);
+    if (m_panels.outline) m_tabs->addTab(m_outline, QStringLiteral("Estrutura"));
+    if (m_panels.thumbnails) m_tabs->addTab(m_thumbnails, QStringLiteral("Miniaturas"));
+    if (m_panels.textSearch) m_tabs->addTab(m_search, QStringLiteral("Localizar"));
+    m_tabs->setVisible(m_panels.outline || m_panels.thumbnails || m_panels.textSearch);
 }
 
 void PageViewer::setPanels(const PreviewPanels& panels) {
@@ -57,7 +54,6 @@ void PageViewer::setDocument(Document doc) {
     m_view->setDocument(m_doc);
     m_outline->rebuild(*m_doc);
     m_thumbnails->setDocument(m_doc);
-    updateSidePanel();
     showPage(0, true);
 }
 

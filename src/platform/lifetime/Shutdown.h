@@ -6,8 +6,8 @@
 
 namespace lifetime {
 
-// report::shutdownPrinting, then ui::shutdown (the windows the application object owns go while
-// their queries' databases still exist), then db::shutdown. Afterwards the library's
+// report::shutdownPrinting, then ui::shutdown (the windows the application object owns go
+// while their queries' databases still exist), then db::shutdown. Afterwards the library's
 // windows, application object, language dispatcher, QApplication (when the library made
 // it), Owner::Library databases, drivers and driver settings are gone, and whatever the
 // host made is as it was. Call it on the UI thread, outside any window's event.

@@ -3,10 +3,12 @@
 #include "Support.h"
 
 #include "printer/PrinterDevice.h"
+#include "printer/Shutdown.h"
 #include "report/PdfFileDevice.h"
 #include "ui/Modal.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPrintDialog>
 #include <QTemporaryDir>
@@ -116,6 +118,30 @@ TEST_F(DeviceBoundary, ThePrintersDialogSwitchDecidesWhetherTheDialogShows) {
             EXPECT_EQ(pdfInfoLine(printer.options().outputFileName, "Pages"), QString::number(doc.pageCount()));
         }
     }
+}
+
+// The printing layer's shutdown: the system's dialog again instead of a handler the
+// library installed, and the session's print folder forgotten.
+TEST_F(DeviceBoundary, ShutdownReturnsTheSystemDialogAndForgetsTheFolder) {
+    auto rows = manyRows(3);
+    Report r;
+    buildListing(r, rows.get());
+    const Document doc = r.generate();
+    int handled = 0, systemDialogs = 0;
+    setPrintDialogHandler([&](QPrinter&, const PrintOptions&) {
+        ++handled;
+        return true;
+    });
+    PrinterDevice printer({.outputFileName = path(QStringLiteral("antes.pdf"))});
+    ASSERT_TRUE(printer.print(doc));
+    ASSERT_EQ(printFolder(), m_dir.path());
+
+    shutdownPrinting();
+    EXPECT_EQ(printFolder(), QDir::homePath());
+    ui::ModalResponderScope responder([&](QDialog& dialog) { systemDialogs += qobject_cast<QPrintDialog*>(&dialog) != nullptr; });
+    EXPECT_FALSE(printer.print(doc));   // the system dialog, left unanswered: cancelled
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(systemDialogs, 1);
 }
 
 } // namespace
