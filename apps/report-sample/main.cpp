@@ -5,7 +5,7 @@
 
 #include "fonts/Substitutes.h"
 #include "format/FormatSettings.h"
-#include "report/Devices.h"
+#include "report/PdfFileDevice.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -26,14 +26,13 @@ int main(int argc, char** argv) {
     report::Report report;
     sample::buildStockReport(report, rows.get(),
                              {"1 - 15", "16 - 25", "26 - 35", "36 - 45", "46 - 65", "Acima de 65 Dias"});
-    report.setDeviceType(report::DeviceType::PdfFile);
-    report.setOutputFileName(QString::fromLocal8Bit(argv[1]));
+    const report::Document doc = report.generate();
     try {
-        report.print();
+        report::PdfFileDevice(QString::fromLocal8Bit(argv[1])).print(doc);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "report-sample: %s\n", e.what());
         return 1;
     }
-    std::printf("%s: %d pages\n", argv[1], report.generate().pageCount());
+    std::printf("%s: %d pages\n", argv[1], doc.pageCount());
     return 0;
 }

@@ -13,7 +13,7 @@
 #include "db/Error.h"
 #include "db/Session.h"
 #include "db/Driver.h"
-#include "report/Devices.h"
+#include "report/PdfFileDevice.h"
 #include "report/Report.h"
 #include "ui/MessageBoxes.h"
 
@@ -105,7 +105,7 @@ RunOutputs::RunOutputs(const Options& options) {
 void RunOutputs::write(ReportRun& run) {
     if (m_csv) m_csv->fill([&run](QIODevice& device) { writeCsv(run.query(), device); });
     if (m_xlsx) writeXlsx(run.query(), XlsxContext{run.header(), {}, run.report().now()}, *m_xlsx);
-    if (m_pdf) m_pdf->fill([&run](QIODevice& device) { report::PdfDevice::write(run.report().generate(), device); });
+    if (m_pdf) m_pdf->fill([&run](QIODevice& device) { report::PdfFileDevice::write(run.report().generate(), device); });
     m_set.commit();
 }
 

@@ -7,7 +7,7 @@
 #include "Stopwatch.h"
 
 #include "format/FormatSettings.h"
-#include "report/Devices.h"
+#include "report/PdfFileDevice.h"
 #include "report/Units.h"
 
 #include <QApplication>
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         for (const auto& p : doc.pages) items += p.items.size();
 
         watch.start();
-        PdfDevice::write(doc, dir.filePath("engine.pdf"));
+        PdfFileDevice::write(doc, dir.filePath("engine.pdf"));
         wall[1].push_back(watch.wallMs());
         cpu[1].push_back(watch.cpuMs());
 

@@ -29,7 +29,7 @@
 #include "db/Error.h"
 #include "db/Query.h"
 #include "db/sqlite/Tuning.h"
-#include "report/Devices.h"
+#include "report/PdfFileDevice.h"
 #include "report/Report.h"
 
 #include <QApplication>
@@ -86,7 +86,7 @@ int runSize(const bench::Options& options) {
         lap();
         const report::Document doc = report.report().generate();
         lap();
-        report::PdfDevice::write(doc, o.pdf);
+        report::PdfFileDevice::write(doc, o.pdf);
         lap();
         rowCount = report.query().recordCount();
         pageCount = doc.pageCount();

@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "db/QueryModel.h"
 #include "format/FormatSettings.h"
+#include "printer/PrinterDevice.h"
 #include "querypipeline/QueryPipeline.h"
 #include "report/Report.h"
 #include "ui/Application.h"
@@ -154,8 +155,7 @@ bool TF_ProcessarContabilizacaoInconsistencia::ListagemVazia() const {
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) {
     Relatorio->setAuthor(UsuarioSessao());
-    Relatorio->setDeviceType(report::DeviceType::Printer);
-    Relatorio->print();
+    report::PrinterDevice().print(Relatorio->generate());
 }
 
 std::unique_ptr<ListagemInconsistencias> CriarProcessarContabilizacaoInconsistencia() {

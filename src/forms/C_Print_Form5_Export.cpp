@@ -13,6 +13,7 @@
 #include "format/FormatSettings.h"
 #include "forms/FileViewers.h"
 #include "forms/U_RelatorioExportar.h"
+#include "report/PdfFileDevice.h"
 #include "report/Report.h"
 #include "ui/MessageBoxes.h"
 
@@ -164,10 +165,7 @@ void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& camin
 
 void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& caminho) {
     if (!mayWrite(caminho)) return;
-    ppRelatorio.setDeviceType(report::DeviceType::PdfFile);
-    ppRelatorio.setShowPrintDialog(false);
-    ppRelatorio.setOutputFileName(caminho);
-    ppRelatorio.print();   // throws files::WriteError when the file could not be written
+    report::PdfFileDevice(caminho).print(ppRelatorio.generate());   // throws files::WriteError when the file could not be written
     tellExported();
 }
 

@@ -244,7 +244,15 @@ void TF_Preview::bindEvents() {
 // ---- showing and generating ----------------------------------------------------------
 
 void TF_Preview::Execute(report::Report* Report) {
-    ppViewer1->setReport(Report);
+    showModally([Report] { return Report ? Report->generate() : report::Document(); });
+}
+
+void TF_Preview::Execute(report::Document Document) {
+    showModally([pages = std::move(Document)] { return pages; });
+}
+
+void TF_Preview::showModally(std::function<report::Document()> pages) {
+    m_pages = std::move(pages);
     ShowModal();
 }
 
@@ -258,7 +266,7 @@ void TF_Preview::FormShow(QObject* Sender) {
 
 void TF_Preview::NumEdit1Enter(QObject*) {
     if (Executed) return;
-    ppViewer1->printToScreen();
+    if (m_pages) ppViewer1->setDocument(m_pages());
     Executed = true;
 }
 

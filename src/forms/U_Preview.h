@@ -1,12 +1,14 @@
-// TF_Preview: the preview window. It wraps the report engine's page viewer with its own
-// tool bar (exit, print, paging with a page-number field, zoom list), a status line and
-// a context menu whose shortcuts work anywhere in the window. A report window creates
-// it, calls Execute with a report (shown modally) and frees it afterwards. The report is
-// generated into the viewer once per showing, when the page field first takes the focus.
+// TF_Preview: the preview window. It wraps the page viewer with its own tool bar (exit,
+// print, paging with a page-number field, zoom list), a status line and a context menu
+// whose shortcuts work anywhere in the window. A report window creates it, calls Execute
+// with a report or a generated document (shown modally) and frees it afterwards; the
+// screen preview device (ScreenPreviewDevice.h) does so for a document. The pages reach
+// the viewer once per showing, when the page field first takes the focus: a report is
+// generated then.
 #pragma once
 
 #include "forms/NumEdit.h"
-#include "report/Viewer.h"
+#include "preview/Viewer.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 
@@ -15,6 +17,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <functional>
 
 namespace report {
 class Report;
@@ -50,8 +53,11 @@ public:
     QAction* N3;
     QAction* Sair1;
 
-    // Attaches `Report` to the viewer and shows the window modally; returns when it closes.
+    // Shows the window modally with `Report`, generated at the first focus of the page
+    // field; returns when the window closes.
     void Execute(report::Report* Report);
+    // Shows the window modally with pages generated before; returns when it closes.
+    void Execute(report::Document Document);
 
     // Handlers of the window description.
     void SpeedButton3Click(QObject* Sender);
@@ -73,7 +79,7 @@ public:
     void Zoom1Click(QObject* Sender);
     void Sair1Click(QObject* Sender);
 
-    // The report has been generated into the viewer during the current showing.
+    // The pages have reached the viewer during the current showing.
     bool executed() const { return Executed; }
 
 protected:
@@ -98,5 +104,8 @@ private:
     void keyLeft(Qt::KeyboardModifiers shift);
     void keyRight(Qt::KeyboardModifiers shift);
 
+    void showModally(std::function<report::Document()> pages);
+
     bool Executed = false;
+    std::function<report::Document()> m_pages;   // what the current showing shows
 };

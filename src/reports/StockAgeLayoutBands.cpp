@@ -265,10 +265,6 @@ void construirRelatorio(Report& r, const ConfiguracaoIdadeEstoque& configuracao)
     pagina.orientation = Orientation::Landscape;
     pagina.marginsMm = QMarginsF(6.35, 6.35, 6.35, 6.35);
     pagina.bin = PaperBin::Default;
-    r.setDeviceType(DeviceType::Screen);
-    r.setOutlineVisible(true);
-    r.setThumbnailsVisible(true);
-    r.setTextSearchVisible(true);
 
     Band& h = r.pageHeader();
     h.setHeight(46.3);

@@ -8,7 +8,8 @@
 #include "database/U_VELSO.h"
 #include "db/Query.h"
 #include "db/Values.h"
-#include "forms/U_Preview.h"
+#include "forms/ScreenPreviewDevice.h"
+#include "printer/PrinterDevice.h"
 #include "reports/EcoFiltros.h"
 #include "reports/Q_Relatorio.h"
 #include "reports/StockAgeLayout.h"
@@ -132,16 +133,10 @@ reports::CabecalhoIdadeEstoque TF_RIdadeEstoque::Cabecalho() const {
     return cabecalho;
 }
 
-// On screen: a preview window owned by this window, freed on every path.
-void TF_RIdadeEstoque::Visualizar() {
-    ppRelatorio->setDeviceType(report::DeviceType::Screen);
-    ppRelatorio->setAllowPrintToFile(true);
-    std::unique_ptr<TF_Preview> preview(ui::createForm<TF_Preview>(this));
-    preview->Execute(ppRelatorio);
-}
+// On screen: a preview window owned by this window, freed on every path, with every side
+// panel; its print button prints as Imprimir does (the printer devices' default options:
+// the print dialog, printing to a file offered).
+void TF_RIdadeEstoque::Visualizar() { TScreenPreviewDevice(this).print(ppRelatorio->generate()); }
 
-// On paper: the report engine shows its print dialog first.
-void TF_RIdadeEstoque::Imprimir() {
-    ppRelatorio->setDeviceType(report::DeviceType::Printer);
-    ppRelatorio->print();
-}
+// On paper: the printer device shows its print dialog first.
+void TF_RIdadeEstoque::Imprimir() { report::PrinterDevice().print(ppRelatorio->generate()); }

@@ -11,7 +11,7 @@
 #include "db/Error.h"
 #include "db/QueryModel.h"
 #include "forms/U_Erro.h"
-#include "report/Devices.h"
+#include "printer/PrinterDevice.h"
 #include "report/Report.h"
 #include "ui/Modal.h"
 
@@ -136,8 +136,10 @@ TEST_F(InconsistencyWindow, PrintsTheWholeDescriptionOnPortraitA4) {
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("inconsistencias.pdf"));
     int dialogs = 0;
-    report::setPrintDialogHandler([&](QPrinter& printer, const report::PrintOptions&) {
+    report::setPrintDialogHandler([&](QPrinter& printer, const report::PrintOptions& options) {
         ++dialogs;
+        EXPECT_TRUE(options.showDialog);   // the printer device with the product's print options
+        EXPECT_TRUE(options.allowPrintToFile);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
@@ -145,7 +147,6 @@ TEST_F(InconsistencyWindow, PrintsTheWholeDescriptionOnPortraitA4) {
     w->B_ImprimeClick(w->B_Imprime);
     report::setPrintDialogHandler({});
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(w->Relatorio->deviceType(), report::DeviceType::Printer);
 
     EXPECT_TRUE(run("pdfinfo", {pdf}).contains("595 x 842 pts (A4)"));
     const QString text = run("pdftotext", {pdf, "-"}).simplified();

@@ -268,17 +268,21 @@ QString run(const QString& program, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-TEST_F(ExportServices, PdfHoldsTheReportAndTheReportKeepsItsPdfSettings) {
+// The PDF device writes the report's pages with its title and author; the report keeps
+// no output settings, so a preview or print of it afterwards is as before the export.
+TEST_F(ExportServices, PdfHoldsTheReportWithItsTitleAndAuthor) {
     SampleReport sample;
+    sample.report.setTitle(QString::fromUtf8("Relatório de Itens"));
+    sample.report.setAuthor(QStringLiteral("DEMO"));
     const QString path = outPath(QStringLiteral("itens.pdf"));
     form->exportar_pdf(sample.report, path);
     EXPECT_EQ(messageTexts(), QStringList({exported}));
     EXPECT_EQ(messages[0].icon, MessageIcon::Information);
-    EXPECT_EQ(sample.report.deviceType(), report::DeviceType::PdfFile);
-    EXPECT_EQ(sample.report.outputFileName(), path);
-    EXPECT_FALSE(sample.report.showPrintDialog());
 
-    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {path}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    const QString info = run(QStringLiteral("pdfinfo"), {path});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    EXPECT_TRUE(info.contains(QRegularExpression(QString::fromUtf8("Title:\\s+Relatório de Itens\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+DEMO\\n")))) << info.toStdString();
     const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     for (const char* expected : {"Relatório de Itens", "Picanha", "Alcatra", "Cupim"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
@@ -296,7 +300,6 @@ TEST_F(ExportServices, FailedPdfKeepsTheOlderFile) {
     EXPECT_EQ(messageTexts(), QStringList({replaceQuestion}));
     EXPECT_EQ(readFile(path), QByteArray("older pdf"));
     EXPECT_EQ(outFiles(), QStringList({QStringLiteral("itens.pdf")}));
-    EXPECT_EQ(sample.report.outputFileName(), path);
 }
 
 // An existing file: the question (a warning, Yes and No); No stops without a word and

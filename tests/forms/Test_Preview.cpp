@@ -1,12 +1,14 @@
 // The preview window: generation at the first focus of the page field (again on every
 // showing), page tracking, the page field's key table, the zoom list, the context menu's
-// shortcuts and printing. Every test drives the modal window from the modal responder,
-// which closes the window on every path.
+// shortcuts and printing; and the screen preview device that shows a generated document
+// in it. Every test drives the modal window from the modal responder, which closes the
+// window on every path.
 #include "QtTestEnvironment.h"
 
+#include "forms/ScreenPreviewDevice.h"
 #include "forms/U_Preview.h"
 #include "format/FormatSettings.h"
-#include "report/Devices.h"
+#include "printer/PrinterDevice.h"
 #include "report/Report.h"
 #include "ui/Modal.h"
 
@@ -16,6 +18,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QPrinter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -306,8 +309,6 @@ TEST_F(Preview, ZoomListMapsToTheViewerAndReturnsTheFocus) {
 
 TEST_F(Preview, MenuShortcutsWorkAnywhereInTheWindow) {
     SampleReport sample(200);
-    sample.report.setShowPrintDialog(true);
-    sample.report.setAllowPrintToFile(true);
     int dialogs = 0;
     report::setPrintDialogHandler([&](QPrinter&, const report::PrintOptions& options) {
         ++dialogs;
@@ -315,6 +316,7 @@ TEST_F(Preview, MenuShortcutsWorkAnywhereInTheWindow) {
         return false;   // cancelled: nothing printed
     });
     TF_Preview preview;
+    preview.ppViewer1->printOptions() = {.showDialog = true, .allowPrintToFile = true};
     bool closedByEsc = false;
     run(preview, sample.report, [&](TF_Preview& p) {
         QTest::keyClick(p.NumEdit1, Qt::Key_Z, Qt::ControlModifier);   // not the field's undo
@@ -368,14 +370,51 @@ TEST_F(Preview, EscOnTheOpenZoomListClosesOnlyTheList) {
     EXPECT_TRUE(closedByEsc);
 }
 
-TEST_F(Preview, PrintWritesThePagesWithTheReportsSettings) {
+TEST_F(Preview, PrintWritesThePagesWithTheViewersPrintOptions) {
     SampleReport sample(200);
-    sample.report.setShowPrintDialog(false);
     QTemporaryDir dir;
-    sample.report.setPrintToFileName(dir.filePath("preview.pdf"));
     TF_Preview preview;
+    preview.ppViewer1->printOptions() = {.showDialog = false, .outputFileName = dir.filePath("preview.pdf")};
     run(preview, sample.report, [&](TF_Preview& p) { p.B_Imprime->Click(); });
     QFile pdf(dir.filePath("preview.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+// The screen device shows the document it is handed, as it was generated (no second
+// generation), with its panel and print options, and frees the window afterwards.
+TEST_F(Preview, TheScreenDeviceShowsTheDocumentWithItsOptions) {
+    SampleReport sample(120);
+    const report::Document doc = sample.report.generate();
+    ASSERT_GE(doc.pageCount(), 3);
+    QTemporaryDir dir;
+    QWidget owner;
+    TScreenPreviewDevice screen(&owner);
+    screen.panels().thumbnails = false;
+    screen.printOptions() = {.showDialog = false, .outputFileName = dir.filePath("tela.pdf")};
+    int previews = 0;
+    ui::ModalResponderScope scope([&](QDialog& dialog) {
+        auto* p = qobject_cast<TF_Preview*>(&dialog);   // a print dialog would fail here
+        ASSERT_NE(p, nullptr);
+        ++previews;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p->executed(); }, 2000));
+        EXPECT_EQ(p->parent(), &owner);
+        ASSERT_NE(p->ppViewer1->document(), nullptr);
+        EXPECT_EQ(report::dumpDocument(*p->ppViewer1->document()), report::dumpDocument(doc));
+        EXPECT_EQ(p->L_Status->text(), QStringLiteral("Página 1 de %1").arg(doc.pageCount()));
+        const auto* tabs = qobject_cast<QTabWidget*>(p->ppViewer1->sidePanel());
+        ASSERT_NE(tabs, nullptr);
+        QStringList shown;
+        for (int i = 0; i < tabs->count(); ++i) shown << tabs->tabText(i);
+        EXPECT_EQ(shown, QStringList({"Estrutura", "Localizar"}));
+        p->B_Imprime->Click();
+    });
+    EXPECT_TRUE(screen.print(doc));
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(sample.generations, 1);
+    EXPECT_TRUE(owner.findChildren<TF_Preview*>().isEmpty());   // freed
+    QFile pdf(dir.filePath("tela.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
 }

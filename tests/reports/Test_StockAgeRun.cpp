@@ -10,7 +10,7 @@
 #include "core/SilentAbort.h"
 #include "db/Query.h"
 #include "forms/U_Preview.h"
-#include "report/Devices.h"
+#include "printer/PrinterDevice.h"
 #include "reports/StockAgeLayout.h"
 #include "report/Report.h"
 #include "ui/Focus.h"
@@ -150,8 +150,12 @@ TEST_F(StockAgeRun, VisualizaShowsAPreviewOwnedByTheWindowAndFreesIt) {
             EXPECT_EQ(preview->parent(), &w);
             EXPECT_TRUE(w.actionRunning());
             EXPECT_TRUE(w.Q_Relatorio->active());
-            EXPECT_EQ(w.ppRelatorio->deviceType(), report::DeviceType::Screen);
-            EXPECT_TRUE(w.ppRelatorio->allowPrintToFile());
+            // The screen device's options: every side panel, and its print button prints as
+            // Imprime does.
+            const report::PreviewPanels panels = preview->ppViewer1->panels();
+            EXPECT_TRUE(panels.outline && panels.thumbnails && panels.textSearch);
+            EXPECT_TRUE(preview->ppViewer1->printOptions().showDialog);
+            EXPECT_TRUE(preview->ppViewer1->printOptions().allowPrintToFile);
             preview->close();
         });
         w.B_Visualiza->Click();
@@ -166,9 +170,9 @@ TEST_F(StockAgeRun, VisualizaShowsAPreviewOwnedByTheWindowAndFreesIt) {
 TEST_F(StockAgeRun, ImprimeSendsTheReportToThePrinterThroughItsDialog) {
     TF_RIdadeEstoque& w = window();
     int dialogs = 0;
-    report::setPrintDialogHandler([&](QPrinter&, const report::PrintOptions&) {
+    report::setPrintDialogHandler([&](QPrinter&, const report::PrintOptions& options) {
         ++dialogs;
-        EXPECT_EQ(w.ppRelatorio->deviceType(), report::DeviceType::Printer);
+        EXPECT_TRUE(options.allowPrintToFile);
         return false;   // the user cancels
     });
     EXPECT_NO_THROW(w.B_Imprime->Click());

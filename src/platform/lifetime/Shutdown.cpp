@@ -2,13 +2,13 @@
 #include "lifetime/Shutdown.h"
 
 #include "db/Shutdown.h"
-#include "report/Shutdown.h"
+#include "printer/Shutdown.h"
 #include "ui/Lifetime.h"
 
 namespace lifetime {
 
 void shutdown() {
-    report::shutdown();
+    report::shutdownPrinting();
     ui::shutdown();
     db::shutdown();
 }

@@ -1,31 +1,9 @@
-// The report model: page setup, groups, element lookup, generation and printing.
+// The report model: page setup, groups, element lookup and generation.
 #include "report/Report.h"
 
-#include "report/Devices.h"
 #include "report/Generator.h"
-#include "report/ScreenPreview.h"
-
-#include <array>
-#include <utility>
 
 namespace report {
-
-namespace {
-const std::array<std::pair<DeviceType, const char*>, 3> kDeviceNames{{
-    {DeviceType::Screen, "Screen"}, {DeviceType::Printer, "Printer"}, {DeviceType::PdfFile, "PDFFile"}}};
-}
-
-QString deviceTypeName(DeviceType type) {
-    for (const auto& [t, n] : kDeviceNames)
-        if (t == type) return QString::fromLatin1(n);
-    return {};
-}
-
-DeviceType deviceTypeFromName(const QString& name) {
-    for (const auto& [t, n] : kDeviceNames)
-        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return t;
-    throw std::invalid_argument(("Unknown report device: " + name).toStdString());
-}
 
 QSizeF PageSetup::sizeMm() const {
     const QSizeF portrait = QPageSize(paper).size(QPageSize::Millimeter);
@@ -63,21 +41,5 @@ Element* Report::findElement(const QString& name) const {
 }
 
 Document Report::generate() { return Generator(*this).run(); }
-
-bool Report::print() {
-    switch (m_device) {
-    case DeviceType::PdfFile: {
-        if (m_outputFile.isEmpty()) throw std::runtime_error("The report has no output file name");
-        PdfDevice::write(generate(), m_outputFile);
-        return true;
-    }
-    case DeviceType::Printer:
-        return PrinterDevice::print(generate(), PrintOptions{m_showPrintDialog, m_allowPrintToFile, m_printToFile});
-    case DeviceType::Screen:
-        ScreenPreview::show(*this);
-        return true;
-    }
-    return false;
-}
 
 } // namespace report

@@ -1,6 +1,6 @@
-// A banded report: page setup, output settings, data pipeline, bands, groups and events.
-// generate() walks the pipeline once into a Document of display lists; print() sends
-// the document to the report's device ("Screen", "Printer" or "PDFFile").
+// A banded report: page setup, document information, data pipeline, bands, groups and
+// events. generate() walks the pipeline once into a Document of display lists; the
+// caller hands that document to a device (report/Device.h), which holds its own options.
 #pragma once
 
 #include "report/Band.h"
@@ -16,12 +16,6 @@ namespace report {
 
 enum class Orientation { Portrait, Landscape };
 enum class PaperBin { Default };
-enum class DeviceType { Screen, Printer, PdfFile };
-
-// "Screen", "Printer", "PDFFile" (the names settings and callers use); unknown names throw.
-QString deviceTypeName(DeviceType type);
-DeviceType deviceTypeFromName(const QString& name);
-
 struct PageSetup {
     QPageSize::PageSizeId paper = QPageSize::A4;
     Orientation orientation = Orientation::Portrait;
@@ -52,28 +46,6 @@ public:
     // The rows; not owned. No pipeline prints like an empty one.
     void setPipeline(DataPipeline* pipeline) { m_pipeline = pipeline; }
     DataPipeline* pipeline() const { return m_pipeline; }
-
-    DeviceType deviceType() const { return m_device; }
-    void setDeviceType(DeviceType type) { m_device = type; }
-    const QString& outputFileName() const { return m_outputFile; }
-    void setOutputFileName(const QString& path) { m_outputFile = path; }
-    bool showPrintDialog() const { return m_showPrintDialog; }
-    void setShowPrintDialog(bool on) { m_showPrintDialog = on; }
-    // Printing to a file: when set, the Printer device writes this PDF through the printer
-    // driver instead of a real printer (headless runs and tests print this way).
-    const QString& printToFileName() const { return m_printToFile; }
-    void setPrintToFileName(const QString& path) { m_printToFile = path; }
-    // Whether the print dialog offers printing to a PDF file (it does unless turned off).
-    bool allowPrintToFile() const { return m_allowPrintToFile; }
-    void setAllowPrintToFile(bool on) { m_allowPrintToFile = on; }
-
-    // What the preview offers besides the pages.
-    bool outlineVisible() const { return m_outline; }
-    void setOutlineVisible(bool on) { m_outline = on; }
-    bool thumbnailsVisible() const { return m_thumbnails; }
-    void setThumbnailsVisible(bool on) { m_thumbnails = on; }
-    bool textSearchVisible() const { return m_textSearch; }
-    void setTextSearchVisible(bool on) { m_textSearch = on; }
 
     // The clock of the print date; tests set a fixed one.
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
@@ -111,12 +83,9 @@ public:
     // Every band, page header first, in printing order within a page.
     std::vector<const Band*> bands() const;
 
-    // Walks the pipeline once and returns the pages. Handlers' exceptions pass through.
+    // Walks the pipeline once and returns the pages, with the title and author. Handlers'
+    // exceptions pass through.
     Document generate();
-    // Generates and sends the pages to the device. False when the user cancelled the
-    // print dialog. Throws std::runtime_error when the device cannot be written
-    // (files::WriteError, naming the file, for a PDF file).
-    bool print();
 
 private:
     PageSetup m_page;
@@ -124,14 +93,6 @@ private:
     QString m_title;
     QString m_author;
     DataPipeline* m_pipeline = nullptr;
-    DeviceType m_device = DeviceType::Screen;
-    QString m_outputFile;
-    QString m_printToFile;
-    bool m_showPrintDialog = true;
-    bool m_allowPrintToFile = true;
-    bool m_outline = true;
-    bool m_thumbnails = true;
-    bool m_textSearch = true;
     std::function<QDateTime()> m_clock;
     std::function<void()> m_beforePrint;
     Band m_pageHeader{BandKind::PageHeader};

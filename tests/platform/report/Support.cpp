@@ -1,6 +1,8 @@
 // Test support for the report engine tests.
 #include "Support.h"
 
+#include <QProcess>
+
 using namespace report;
 
 namespace testsupport {
@@ -105,6 +107,19 @@ void buildListing(Report& r, DataPipeline* rows) {
     auto& pages = pf.add<SystemVariable>("varPagina", QRectF(147.3, 1, 50, 4), SystemVariable::Kind::PageOfPages);
     pages.setFont({QStringLiteral("Arial"), 9});
     pages.setAlignment(Qt::AlignRight);
+}
+
+QString runTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfInfoLine(const QString& pdf, const QString& key) {
+    for (const QString& line : runTool(QStringLiteral("pdfinfo"), {pdf}).split(QLatin1Char('\n')))
+        if (line.startsWith(key + QLatin1Char(':'))) return line.mid(key.size() + 1).trimmed();
+    return {};
 }
 
 } // namespace testsupport

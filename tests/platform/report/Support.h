@@ -28,4 +28,9 @@ std::unique_ptr<report::TablePipeline> manyRows(int n);
 // with header and footer sums, detail, summary with grand totals, page footer.
 void buildListing(report::Report& report, report::DataPipeline* rows);
 
+// What a program writes to its standard output (empty when it does not finish).
+QString runTool(const QString& program, const QStringList& args);
+// A value of a PDF's document information as pdfinfo prints it ("Title", "Pages", ...).
+QString pdfInfoLine(const QString& pdf, const QString& key);
+
 } // namespace testsupport

@@ -3,14 +3,14 @@
 #include "Support.h"
 
 #include "core/LocalFailure.h"
-#include "report/Devices.h"
+#include "printer/PrinterDevice.h"
+#include "report/PdfFileDevice.h"
 #include "ui/LanguageDispatcher.h"
 #include "ui/MessageBoxes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -18,19 +18,6 @@ using namespace report;
 using namespace testsupport;
 
 namespace {
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString infoLine(const QString& pdf, const QString& key) {
-    for (const QString& line : run("pdfinfo", {pdf}).split('\n'))
-        if (line.startsWith(key + ':')) return line.mid(key.size() + 1).trimmed();
-    return {};
-}
 
 class Devices : public ::testing::Test {
 protected:
@@ -61,18 +48,18 @@ TEST_F(Devices, PdfFileHasThePagesSizeTextAndEmbeddedFonts) {
         Report r;
         buildListing(r, rows.get());
         r.pageSetup().orientation = c.orientation;
-        const int pages = r.generate().pageCount();
-        r.setDeviceType(deviceTypeFromName("PDFFile"));
-        r.setOutputFileName(path(QString::fromLatin1(c.name) + ".pdf"));
-        ASSERT_TRUE(r.print()) << c.name;
-        const QString pdf = r.outputFileName();
-        EXPECT_EQ(infoLine(pdf, "Pages"), QString::number(pages)) << c.name;
-        EXPECT_EQ(infoLine(pdf, "Page size"), c.pageSize) << c.name;
-        EXPECT_EQ(infoLine(pdf, "Title"), "Listagem") << c.name;
-        const QString text = run("pdftotext", {"-layout", pdf, "-"});
+        const Document doc = r.generate();
+        const int pages = doc.pageCount();
+        PdfFileDevice device(path(QString::fromLatin1(c.name) + ".pdf"));
+        ASSERT_TRUE(device.print(doc)) << c.name;
+        const QString pdf = device.fileName();
+        EXPECT_EQ(pdfInfoLine(pdf, "Pages"), QString::number(pages)) << c.name;
+        EXPECT_EQ(pdfInfoLine(pdf, "Page size"), c.pageSize) << c.name;
+        EXPECT_EQ(pdfInfoLine(pdf, "Title"), "Listagem") << c.name;
+        const QString text = runTool("pdftotext", {"-layout", pdf, "-"});
         for (const char* expected : {"Estoque por Linha", "Linha Produto:", "Produto 70", "Página 1 de", "05/03/2024", "24,5"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << c.name << ": " << expected;
-        const QString fonts = run("pdffonts", {pdf});
+        const QString fonts = runTool("pdffonts", {pdf});
         EXPECT_TRUE(fonts.contains("LiberationSans")) << fonts.toStdString();
         for (const QString& line : fonts.split('\n').mid(2))
             if (!line.trimmed().isEmpty()) {
@@ -83,23 +70,23 @@ TEST_F(Devices, PdfFileHasThePagesSizeTextAndEmbeddedFonts) {
 
 TEST_F(Devices, PdfDeviceNeedsAWritableFile) {
     Report r;
-    r.setDeviceType(DeviceType::PdfFile);
-    EXPECT_THROW(r.print(), std::runtime_error);   // no file name
-    r.setOutputFileName(path("missing-folder/out.pdf"));
-    EXPECT_THROW(r.print(), std::runtime_error);
-    EXPECT_THROW(deviceTypeFromName("Fax"), std::invalid_argument);
-    EXPECT_EQ(deviceTypeName(DeviceType::PdfFile), "PDFFile");
+    const Document doc = r.generate();
+    PdfFileDevice device;
+    EXPECT_THROW(device.print(doc), std::runtime_error);   // no file name
+    device.setFileName(path("missing-folder/out.pdf"));
+    EXPECT_THROW(device.print(doc), std::runtime_error);
 }
 
 TEST_F(Devices, PrinterPrintsThroughTheDialogIntoAFile) {
     auto rows = manyRows(70);
     Report r;
     buildListing(r, rows.get());
-    r.setDeviceType(DeviceType::Printer);
-    r.setAllowPrintToFile(true);
+    const Document doc = r.generate();
+    PrinterDevice printer;
+    printer.options().allowPrintToFile = true;
 
     // Cancel: nothing printed.
-    r.setPrintToFileName(path("cancelled.pdf"));
+    printer.options().outputFileName = path("cancelled.pdf");
     bool offeredFile = false;
     QPrinter::DuplexMode duplex = QPrinter::DuplexAuto;
     setPrintDialogHandler([&](QPrinter& p, const PrintOptions& o) {
@@ -107,29 +94,29 @@ TEST_F(Devices, PrinterPrintsThroughTheDialogIntoAFile) {
         duplex = p.duplex();
         return false;
     });
-    EXPECT_FALSE(r.print());
+    EXPECT_FALSE(printer.print(doc));
     EXPECT_TRUE(offeredFile);
     EXPECT_EQ(duplex, QPrinter::DuplexNone);   // one-sided unless the user chooses otherwise
     EXPECT_FALSE(QFile::exists(path("cancelled.pdf")));
 
     // A page range chosen in the dialog.
-    r.setPrintToFileName(path("second.pdf"));
+    printer.options().outputFileName = path("second.pdf");
     setPrintDialogHandler([](QPrinter& p, const PrintOptions&) {
         p.setPrintRange(QPrinter::PageRange);
         p.setFromTo(2, 2);
         return true;
     });
-    EXPECT_TRUE(r.print());
-    EXPECT_EQ(infoLine(path("second.pdf"), "Pages"), "1");
-    EXPECT_TRUE(run("pdftotext", {path("second.pdf"), "-"}).contains("Página 2 de"));
+    EXPECT_TRUE(printer.print(doc));
+    EXPECT_EQ(pdfInfoLine(path("second.pdf"), "Pages"), "1");
+    EXPECT_TRUE(runTool("pdftotext", {path("second.pdf"), "-"}).contains("Página 2 de"));
 
     // Dialog off: every page, without asking.
-    r.setShowPrintDialog(false);
-    r.setPrintToFileName(path("all.pdf"));
+    printer.options().showDialog = false;
+    printer.options().outputFileName = path("all.pdf");
     setPrintDialogHandler([](QPrinter&, const PrintOptions&) -> bool { ADD_FAILURE() << "dialog shown"; return false; });
-    EXPECT_TRUE(r.print());
-    EXPECT_EQ(infoLine(path("all.pdf"), "Pages"), QString::number(r.generate().pageCount()));
-    EXPECT_EQ(infoLine(path("all.pdf"), "Page size"), "595 x 842 pts (A4)");
+    EXPECT_TRUE(printer.print(doc));
+    EXPECT_EQ(pdfInfoLine(path("all.pdf"), "Pages"), QString::number(doc.pageCount()));
+    EXPECT_EQ(pdfInfoLine(path("all.pdf"), "Page size"), "595 x 842 pts (A4)");
 }
 
 // Printing to a file: offered always, named after the title in the folder printed to
@@ -140,7 +127,8 @@ TEST_F(Devices, PrintToFileIsNamedAfterTheTitleInTheLastFolderUsed) {
     buildListing(r, rows.get());
     r.setTitle(QString::fromUtf8("EST04 - Relatório de Idade do Estoque"));
     r.setAuthor(QStringLiteral("DEMO"));
-    r.setDeviceType(DeviceType::Printer);
+    const Document doc = r.generate();
+    PrinterDevice printer;
     const QString fileName = QString::fromUtf8("EST04 - Relatório de Idade do Estoque.pdf");
     QTemporaryDir other;
     QStringList offered;
@@ -152,16 +140,16 @@ TEST_F(Devices, PrintToFileIsNamedAfterTheTitleInTheLastFolderUsed) {
         p.setOutputFileName(chosen);
         return true;
     });
-    ASSERT_TRUE(r.print());
-    EXPECT_EQ(infoLine(chosen, "Title"), r.title());
-    EXPECT_EQ(infoLine(chosen, "Author"), "DEMO");
-    EXPECT_EQ(infoLine(chosen, "Pages"), QString::number(r.generate().pageCount()));
-    EXPECT_TRUE(run("pdftotext", {chosen, "-"}).contains("Produto 12"));
+    ASSERT_TRUE(printer.print(doc));
+    EXPECT_EQ(pdfInfoLine(chosen, "Title"), r.title());
+    EXPECT_EQ(pdfInfoLine(chosen, "Author"), "DEMO");
+    EXPECT_EQ(pdfInfoLine(chosen, "Pages"), QString::number(doc.pageCount()));
+    EXPECT_TRUE(runTool("pdftotext", {chosen, "-"}).contains("Produto 12"));
     chosen = path(QStringLiteral("segundo.pdf"));
-    ASSERT_TRUE(r.print());
+    ASSERT_TRUE(printer.print(doc));
     EXPECT_EQ(offered, QStringList({QDir(QDir::homePath()).filePath(fileName), QDir(other.path()).filePath(fileName)}));
     EXPECT_EQ(printFolder(), m_dir.path());
-    EXPECT_EQ(infoLine(chosen, "Title"), r.title());
+    EXPECT_EQ(pdfInfoLine(chosen, "Title"), r.title());
 }
 
 // No printer and no file: the user is told in the session's language and nothing prints.
@@ -174,12 +162,13 @@ TEST_F(Devices, NoPrinterNorFileIsToldInTheSessionsLanguage) {
     auto rows = manyRows(3);
     Report r;
     buildListing(r, rows.get());
-    r.setDeviceType(DeviceType::Printer);
+    const Document doc = r.generate();
+    PrinterDevice printer;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui::LanguageDispatcher::shared().setActiveLanguage(c.language);
         for (bool offerFile : {true, false}) {
-            r.setAllowPrintToFile(offerFile);
+            printer.options().allowPrintToFile = offerFile;
             setPrintDialogHandler([](QPrinter& p, const PrintOptions&) {
                 p.setPrinterName(QString());   // no printer, and no file name for the file
                 p.setOutputFileName(QString());
@@ -190,7 +179,7 @@ TEST_F(Devices, NoPrinterNorFileIsToldInTheSessionsLanguage) {
                 shown << m.text;
                 return ui::MessageResult::Ok;
             });
-            EXPECT_FALSE(r.print());
+            EXPECT_FALSE(printer.print(doc));
             ASSERT_EQ(shown.size(), 1);
             EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8(c.says))) << shown[0].toStdString();
         }
@@ -202,13 +191,11 @@ TEST_F(Devices, AFileThatCannotBeMadeNamesItsFolder) {
     auto rows = manyRows(3);
     Report r;
     buildListing(r, rows.get());
-    r.setDeviceType(DeviceType::Printer);
-    r.setShowPrintDialog(false);
-    const QString file = path(QStringLiteral("sem-pasta/lista.pdf"));
-    r.setPrintToFileName(file);
+    PrinterDevice printer({.showDialog = false, .outputFileName = path(QStringLiteral("sem-pasta/lista.pdf"))});
+    const QString file = printer.options().outputFileName;
     // The error window tells it in the session's language from what failed and where.
     try {
-        r.print();
+        printer.print(r.generate());
         ADD_FAILURE() << "printed into a missing folder";
     } catch (const core::LocalFailure& e) {
         EXPECT_EQ(e.kind(), core::FailureKind::CreateFile);

@@ -1,10 +1,10 @@
-// The page viewer: generation onto the screen, navigation with its signals and status,
+// The page viewer: a generated document on the screen, navigation with its signals and status,
 // zoom modes, scroll box figures, outline, thumbnails and text search.
 #include "Support.h"
 
-#include "report/Outline.h"
-#include "report/Thumbnails.h"
-#include "report/Viewer.h"
+#include "preview/Outline.h"
+#include "preview/Thumbnails.h"
+#include "preview/Viewer.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -21,7 +21,6 @@ protected:
     void SetUp() override {
         buildListing(m_report, m_rows.get());
         m_viewer.resize(900, 700);
-        m_viewer.setReport(&m_report);
         m_viewer.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_viewer));
     }
@@ -35,7 +34,7 @@ TEST_F(Viewer, NavigatesAndReportsPageAndStatus) {
     QSignalSpy pages(&m_viewer, &PageViewer::pageChanged);
     QSignalSpy status(&m_viewer, &PageViewer::statusChanged);
     EXPECT_EQ(m_viewer.absolutePageNo(), 0);
-    m_viewer.printToScreen();
+    m_viewer.setDocument(m_report.generate());
     const int count = m_viewer.pageCount();
     ASSERT_GE(count, 2);
     EXPECT_EQ(m_viewer.absolutePageNo(), 1);
@@ -66,7 +65,7 @@ TEST_F(Viewer, NavigatesAndReportsPageAndStatus) {
 }
 
 TEST_F(Viewer, ZoomModesAndScrollBox) {
-    m_viewer.printToScreen();
+    m_viewer.setDocument(m_report.generate());
     const double width = m_viewer.pixelsPerMm();
     EXPECT_EQ(m_viewer.zoomSetting(), ZoomMode::PageWidth);
     EXPECT_NEAR(width * 210.0, m_viewer.clientWidth() - 2 * m_viewer.pageView()->deadSpace(), 1.0);
@@ -93,7 +92,7 @@ TEST_F(Viewer, ZoomModesAndScrollBox) {
 }
 
 TEST_F(Viewer, OutlineThumbnailsAndSearchLeadToPages) {
-    m_viewer.printToScreen();
+    m_viewer.setDocument(m_report.generate());
     const int count = m_viewer.pageCount();
     OutlinePanel* outline = m_viewer.outline();
     ASSERT_EQ(outline->topLevelItemCount(), count);   // a node per page
@@ -125,11 +124,9 @@ TEST_F(Viewer, OutlineThumbnailsAndSearchLeadToPages) {
     EXPECT_FALSE(m_viewer.findNext("não existe"));
 }
 
-TEST_F(Viewer, ReportSettingsHideSidePanels) {
-    m_report.setOutlineVisible(false);
-    m_report.setThumbnailsVisible(false);
-    m_report.setTextSearchVisible(false);
-    m_viewer.printToScreen();
+TEST_F(Viewer, PanelOptionsHideSidePanels) {
+    m_viewer.setPanels({.outline = false, .thumbnails = false, .textSearch = false});
+    m_viewer.setDocument(m_report.generate());
     EXPECT_FALSE(m_viewer.sidePanel()->isVisible());
     // A paint of every zoom does not fail (the screen device draws the same display lists).
     for (ZoomMode mode : {ZoomMode::PageWidth, ZoomMode::WholePage}) {

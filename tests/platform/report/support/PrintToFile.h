@@ -2,7 +2,7 @@
 // as the windows' print tests do; the file's document information is read back.
 #pragma once
 
-#include "report/Devices.h"
+#include "printer/PrinterDevice.h"
 
 #include <QMap>
 #include <QString>

@@ -1,30 +1,15 @@
-// The devices a generated document goes to besides the screen: a PDF file written with
-// QPdfWriter (fonts embedded) and a printer through QPrinter, with the print dialog when
-// the report asks for it. Both paint through PagePainter, as the viewer does.
+// The printer device: the document's pages through QPrinter, with the print dialog when
+// its options ask for it, and printing to a PDF file. The dialog and the messages go
+// through the window layer (ui::showModal, ui::messageBox), in the session's language.
 #pragma once
 
-#include "report/DisplayList.h"
+#include "report/Device.h"
 
-#include <QPageLayout>
 #include <functional>
 
-class QIODevice;
 class QPrinter;
 
 namespace report {
-
-// A page layout with no margins for a page of this size (display lists carry margins).
-QPageLayout pageLayoutFor(const QSizeF& sizeMm);
-
-class PdfDevice {
-public:
-    // Writes every page through the product's file writer: the file is replaced only when
-    // the whole PDF was written; throws files::WriteError naming the file.
-    static void write(const Document& doc, const QString& fileName);
-    // Writes every page into an open device; throws files::WriteError (without a target)
-    // when the PDF writer or its painter fails.
-    static void write(const Document& doc, QIODevice& device);
-};
 
 struct PrintOptions {
     bool showDialog = true;
@@ -44,19 +29,27 @@ using PrintDialogHandler = std::function<bool(QPrinter& printer, const PrintOpti
 void setPrintDialogHandler(PrintDialogHandler handler);   // empty: the system dialog again
 
 // The folder that printing to a file offers: the last one printed to in this session,
-// else the home folder. shutdown() forgets it.
+// else the home folder. shutdownPrinting() forgets it.
 QString printFolder();
 void forgetPrintFolder();
 
-class PrinterDevice {
+class PrinterDevice : public Device {
 public:
+    explicit PrinterDevice(PrintOptions options = {}) : m_options(std::move(options)) {}
+
+    PrintOptions& options() { return m_options; }
+    const PrintOptions& options() const { return m_options; }
+
     // Prints the pages (the dialog's page range honoured); printing to a file writes a PDF
     // with the document's title and author. Offers printing to a file when the options
     // allow it, chosen at once when no printer is installed. False when the dialog was
     // cancelled, or when neither a printer nor a file was chosen (the user is told so in
-    // the session's language). Throws std::runtime_error, with a message in the session's
-    // language naming the printer or the file, when it cannot be opened.
-    static bool print(const Document& doc, const PrintOptions& options);
+    // the session's language). Throws core::LocalFailure, naming the printer or the file,
+    // when it cannot be opened.
+    bool print(const Document& doc) override;
+
+private:
+    PrintOptions m_options;
 };
 
 } // namespace report

@@ -1,11 +1,12 @@
-// The page viewer: shows a generated report one page at a time, with navigation, zoom,
+// The page viewer: shows a generated document one page at a time, with navigation, zoom,
 // printing, a status text, the scroll box's positions for keyboard paging, and beside
-// the pages an outline, page thumbnails and text search (as the report enables them).
+// the pages an outline, page thumbnails and text search (as its panel options say).
 #pragma once
 
+#include "preview/PageView.h"
+#include "preview/Search.h"
+#include "printer/PrinterDevice.h"
 #include "report/DisplayList.h"
-#include "report/PageView.h"
-#include "report/Search.h"
 
 #include <QWidget>
 #include <memory>
@@ -16,22 +17,22 @@ class QSplitter;
 
 namespace report {
 
-class Report;
 class OutlinePanel;
 class ThumbnailPanel;
+
+// Which panels the viewer offers beside the pages.
+struct PreviewPanels {
+    bool outline = true;
+    bool thumbnails = true;
+    bool textSearch = true;
+};
 
 class PageViewer : public QWidget {
     Q_OBJECT
 public:
     explicit PageViewer(QWidget* parent = nullptr);
 
-    // The report this viewer shows; not owned.
-    void setReport(Report* report) { m_report = report; }
-    Report* report() const { return m_report; }
-    // Generates the attached report onto the screen: its pages replace the shown ones and
-    // the first page is shown. Exceptions of the report's handlers pass through.
-    void printToScreen();
-    // Shows pages generated elsewhere.
+    // The pages shown from now on; the first page is shown.
     void setDocument(Document doc);
     const Document* document() const { return m_doc.get(); }
 
@@ -52,8 +53,13 @@ public:
     void setZoomPercentage(int percent) { m_view->setZoomPercentage(percent); }
     double pixelsPerMm() const { return m_view->pixelsPerMm(); }
 
-    // Prints the shown pages to the printer with the report's print settings (its print
-    // dialog, printing to a file). False when nothing was printed.
+    PreviewPanels panels() const { return m_panels; }
+    void setPanels(const PreviewPanels& panels);
+
+    // What print() hands the printer device: its dialog, printing to a file.
+    PrintOptions& printOptions() { return m_printOptions; }
+    // Prints the shown pages through the printer device with printOptions(). False when
+    // nothing was printed.
     bool print();
 
     // Scroll box: positions in pixels; the range is the content's extent, so the bottom
@@ -89,7 +95,8 @@ private:
     void setStatus(const QString& status);
     void updateSidePanel();
 
-    Report* m_report = nullptr;
+    PreviewPanels m_panels;
+    PrintOptions m_printOptions;
     std::shared_ptr<const Document> m_doc;
     QString m_status;
     std::optional<SearchHit> m_hit;

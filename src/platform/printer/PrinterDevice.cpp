@@ -1,75 +1,22 @@
-// PDF and printer devices. The printer's messages to the user are in the session's
-// language.
-#include "report/Devices.h"
+// The printer device. Its messages to the user are in the session's language.
+#include "printer/PrinterDevice.h"
 
 #include "core/LocalFailure.h"
-
 #include "report/Painter.h"
-#include "report/PdfInfo.h"
+#include "report/PdfFileDevice.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Modal.h"
 #include "ui/Translation.h"
 
-#include "files/Output.h"
-#include "files/WriteError.h"
-
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <cerrno>
-#include <stdexcept>
 
 namespace report {
-
-namespace {
-const QString kCreator = QStringLiteral("VELSO ERP");
-}
-
-QPageLayout pageLayoutFor(const QSizeF& sizeMm) {
-    const bool landscape = sizeMm.width() > sizeMm.height();
-    const QSizeF portrait = landscape ? sizeMm.transposed() : sizeMm;
-    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
-void PdfDevice::write(const Document& doc, const QString& fileName) {
-    files::writeFile(fileName, [&doc](QIODevice& device) { write(doc, device); });
-}
-
-// The PDF is made in memory, then given its information (title, author) and written in
-// one checked piece: a device that fails halfway never passes for a finished file.
-void PdfDevice::write(const Document& doc, QIODevice& device) {
-    const auto failed = [](const char* what) { throw files::WriteError(files::Step::Write, QString(), 0, QString::fromLatin1(what)); };
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(doc.title.isEmpty() ? doc.name : doc.title);
-        writer.setCreator(kCreator);
-        writer.setResolution(720);
-        if (!doc.pages.empty()) writer.setPageLayout(pageLayoutFor(doc.pages.front().sizeMm));
-        QPainter painter;
-        if (!painter.begin(&writer)) failed("the PDF writer could not start");
-        for (size_t i = 0; i < doc.pages.size(); ++i) {
-            if (i > 0) {
-                writer.setPageLayout(pageLayoutFor(doc.pages[i].sizeMm));
-                if (!writer.newPage()) failed("the PDF writer could not start a page");
-            }
-            PagePainter::paintPage(painter, doc.pages[i], writer.resolution(), writer.resolution());
-        }
-        if (!painter.end()) failed("the PDF writer could not finish the file");
-    }
-    QByteArray pdf = buffer.data();
-    if (pdf.isEmpty()) failed("the PDF writer wrote nothing");
-    pdf += pdfInfoUpdate(pdf, {doc.title.isEmpty() ? doc.name : doc.title, doc.author, kCreator});
-    if (device.write(pdf) != pdf.size()) throw files::WriteError(files::Step::Write, QString(), errno, device.errorString());
-}
 
 namespace {
 
@@ -80,6 +27,7 @@ const ui::Texts kNoPrinterNorFile{
                    "la impresión en archivo PDF e informe el nombre del archivo."),
     QStringLiteral("No printer is available and no file was given. To print, choose printing to a PDF file "
                    "and give the file's name.")};
+
 QString& lastFolder() {
     static QString folder;
     return folder;
@@ -126,14 +74,14 @@ void setPrintDialogHandler(PrintDialogHandler handler) { dialogHandler() = std::
 QString printFolder() { return lastFolder().isEmpty() ? QDir::homePath() : lastFolder(); }
 void forgetPrintFolder() { lastFolder().clear(); }
 
-bool PrinterDevice::print(const Document& doc, const PrintOptions& given) {
-    PrintOptions options = given;
+bool PrinterDevice::print(const Document& doc) {
+    PrintOptions options = m_options;
     options.suggestedFileName = QDir(printFolder()).filePath(fileNameFor(titleOf(doc)));
     const bool printerInstalled = !QPrinterInfo::availablePrinterNames().isEmpty();
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(titleOf(doc));
-    printer.setCreator(kCreator);
+    printer.setCreator(PdfFileDevice::creator());
     printer.setFullPage(true);
     printer.setPaperSource(QPrinter::Auto);
     printer.setDuplex(QPrinter::DuplexNone);   // the layouts print one-sided, whatever the printer's default
@@ -170,11 +118,11 @@ bool PrinterDevice::print(const Document& doc, const PrintOptions& given) {
         // A file goes through the writer of every file: whole, checked, or not at all.
         const QString fileName = printer.outputFileName();
         if (from == 1 && to == doc.pageCount()) {
-            PdfDevice::write(doc, fileName);
+            PdfFileDevice::write(doc, fileName);
         } else {
             Document range = doc;
             range.pages = std::vector<Page>(doc.pages.begin() + (from - 1), doc.pages.begin() + to);
-            PdfDevice::write(range, fileName);
+            PdfFileDevice::write(range, fileName);
         }
         lastFolder() = QFileInfo(fileName).absolutePath();
         return true;

@@ -1,7 +1,7 @@
 // Building and following the outline.
-#include "report/Outline.h"
+#include "preview/Outline.h"
 
-#include "report/Viewer.h"
+#include "preview/Viewer.h"
 
 namespace report {
 

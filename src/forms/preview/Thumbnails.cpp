@@ -1,8 +1,8 @@
 // Thumbnail pictures of pages.
-#include "report/Thumbnails.h"
+#include "preview/Thumbnails.h"
 
 #include "report/Painter.h"
-#include "report/Viewer.h"
+#include "preview/Viewer.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 // Text search and its panel.
-#include "report/Search.h"
+#include "preview/Search.h"
 
-#include "report/Viewer.h"
+#include "preview/Viewer.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,10 +1,8 @@
 // The page viewer.
-#include "report/Viewer.h"
+#include "preview/Viewer.h"
 
-#include "report/Devices.h"
-#include "report/Outline.h"
-#include "report/Report.h"
-#include "report/Thumbnails.h"
+#include "preview/Outline.h"
+#include "preview/Thumbnails.h"
 
 #include <QHBoxLayout>
 #include <QScrollBar>
@@ -36,21 +34,18 @@ QWidget* PageViewer::sidePanel() const { return m_tabs; }
 
 void PageViewer::updateSidePanel() {
     m_tabs->clear();
-    const bool outline = !m_report || m_report->outlineVisible();
-    const bool thumbs = !m_report || m_report->thumbnailsVisible();
-    const bool search = !m_report || m_report->textSearchVisible();
-    m_outline->setVisible(outline);
-    m_thumbnails->setVisible(thumbs);
-    m_search->setVisible(search);
-    if (outline) m_tabs->addTab(m_outline, QStringLiteral("Estrutura"));
-    if (thumbs) m_tabs->addTab(m_thumbnails, QStringLiteral("Miniaturas"));
-    if (search) m_tabs->addTab(m_search, QStringLiteral("Localizar"));
-    m_tabs->setVisible(outline || thumbs || search);
+    m_outline->setVisible(m_panels.outline);
+    m_thumbnails->setVisible(m_panels.thumbnails);
+    m_search->setVisible(m_panels.textSearch);
+    if (m_panels.outline) m_tabs->addTab(m_outline, QStringLiteral("Estrutura"));
+    if (m_panels.thumbnails) m_tabs->addTab(m_thumbnails, QStringLiteral("Miniaturas"));
+    if (m_panels.textSearch) m_tabs->addTab(m_search, QStringLiteral("Localizar"));
+    m_tabs->setVisible(m_panels.outline || m_panels.thumbnails || m_panels.textSearch);
 }
 
-void PageViewer::printToScreen() {
-    if (!m_report) return;
-    setDocument(m_report->generate());
+void PageViewer::setPanels(const PreviewPanels& panels) {
+    m_panels = panels;
+    updateSidePanel();
 }
 
 void PageViewer::setDocument(Document doc) {
@@ -59,7 +54,6 @@ void PageViewer::setDocument(Document doc) {
     m_view->setDocument(m_doc);
     m_outline->rebuild(*m_doc);
     m_thumbnails->setDocument(m_doc);
-    updateSidePanel();
     showPage(0, true);
 }
 
@@ -89,9 +83,7 @@ void PageViewer::gotoPage(int page) { showPage(page - 1, true); }
 
 bool PageViewer::print() {
     if (!m_doc) return false;
-    PrintOptions options;
-    if (m_report) options = {m_report->showPrintDialog(), m_report->allowPrintToFile(), m_report->printToFileName()};
-    return PrinterDevice::print(*m_doc, options);
+    return PrinterDevice(m_printOptions).print(*m_doc);
 }
 
 int PageViewer::verticalPosition() const { return m_view->verticalScrollBar()->value(); }

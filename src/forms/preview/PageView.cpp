@@ -1,5 +1,5 @@
 // Painting, zoom and scrolling of the page viewer's scroll box.
-#include "report/PageView.h"
+#include "preview/PageView.h"
 
 #include "report/Painter.h"
 
