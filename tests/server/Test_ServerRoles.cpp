@@ -99,6 +99,24 @@ TEST_F(ServerRoles, UsersLogInWithTheirPasswordAndSeeTheirCompanies) {
     EXPECT_EQ(scalar(*user, QStringLiteral("SELECT count(*) FROM velso_fis.empresa")), QStringLiteral("2"));
     // Password digests stay out of the users' reach.
     EXPECT_THROW(user->query(QStringLiteral("SELECT hash_senha FROM velso.papel")), db::Error);
+    EXPECT_THROW(user->query(QStringLiteral("SELECT * FROM velso.velso_session_rows")), db::Error);
+}
+
+TEST_F(ServerRoles, UsersWriteTheirSessionTablesWithOrWithoutTheirRole) {
+    auto user = connectAsUser();
+    for (const QString& role : {QString(), m_role}) {
+        SCOPED_TRACE(role.toStdString());
+        if (!role.isEmpty()) {
+            EXPECT_EQ(check(*user, role, QStringLiteral("role-secret")), QString());
+            user->exec(QStringLiteral("SET ROLE %1").arg(role.toLower()));
+        }
+        user->exec(QStringLiteral("DELETE FROM velso.velso_session"));
+        user->exec(QStringLiteral("INSERT INTO velso.velso_session (name, n_value, c_value) VALUES ('*BDE*USER', 1, 'x')"));
+        EXPECT_EQ(scalar(*user, QStringLiteral("SELECT count(*) FROM velso.velso_session")), QStringLiteral("1"));
+        user->exec(QStringLiteral("SELECT velso.pkg_velso__set_empresa(1)"));
+        user->exec(QStringLiteral("SELECT velso_fis.pkg_inconsistencia_contabil__grava_inconsistencia()"));
+        user->exec(QStringLiteral("SELECT velso_fis.pkg_inconsistencia_contabil__zera_inconsistencia()"));
+    }
 }
 
 TEST_F(ServerRoles, AccountsAreRefusedAsOnTheEmbeddedDatabase) {

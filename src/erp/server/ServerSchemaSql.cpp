@@ -150,14 +150,25 @@ CREATE TABLE velso_ven.param_rel_idade_estoque (
 )SQL";
 
 // Session tables, as the ERP's global temporary tables: the rows live in <name>_rows
-// with the session that wrote them (its backend's process number and start time, which
-// together never repeat); the view under the table's own name shows and takes only the
-// current session's rows. A session's first write removes the rows of sessions that
-// ended (and of an earlier session that had the same process number).
+// with the session that wrote them (its backend's process number and a random token the
+// session draws on first use and keeps in a setting, so that a later backend with the
+// same number is another session); the view under the table's own name shows and takes
+// only the current session's rows. A session's first write removes the rows of sessions
+// that ended. RESET ALL or DISCARD ALL starts a new session for these tables, as it does
+// for the package variables.
 const char* const kSessionSupport = R"SQL(
-CREATE FUNCTION velso.session_start() RETURNS timestamptz
-  LANGUAGE sql STABLE
-  AS $$ SELECT backend_start FROM pg_catalog.pg_stat_get_activity(pg_catalog.pg_backend_pid()) $$;
+CREATE FUNCTION velso.session_token() RETURNS text
+  LANGUAGE plpgsql STABLE
+  AS $$
+DECLARE
+  token text := current_setting('velso.session_token', true);
+BEGIN
+  IF coalesce(token, '') = '' THEN
+    token := gen_random_uuid()::text;
+    PERFORM set_config('velso.session_token', token, false);
+  END IF;
+  RETURN token;
+END $$;
 
 CREATE FUNCTION velso.remove_stale_session_rows() RETURNS trigger
   LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog
@@ -167,7 +178,7 @@ DECLARE
 BEGIN
   IF coalesce(current_setting(done, true), '') <> '1' THEN
     EXECUTE format('DELETE FROM %I.%I r WHERE NOT EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid = r.session_pid)'
-                   ' OR (r.session_pid = pg_backend_pid() AND r.session_start <> velso.session_start())',
+                   ' OR (r.session_pid = pg_backend_pid() AND r.session_token <> velso.session_token())',
                    TG_TABLE_SCHEMA, TG_TABLE_NAME);
     PERFORM set_config(done, '1', false);
   END IF;
@@ -196,12 +207,12 @@ QString sessionTableSql(const SessionTable& table) {
         columnNames << definition.section(QLatin1Char(' '), 0, 0);
     return QStringLiteral(
                "CREATE TABLE %1 (session_pid integer NOT NULL DEFAULT pg_backend_pid(), "
-               "  session_start timestamptz NOT NULL DEFAULT velso.session_start(), %2);\n"
-               "CREATE INDEX %3_rows_session ON %1 (session_pid, session_start);\n"
+               "  session_token text NOT NULL DEFAULT velso.session_token(), %2);\n"
+               "CREATE INDEX %3_rows_session ON %1 (session_pid, session_token);\n"
                "CREATE TRIGGER %3_rows_stale BEFORE INSERT ON %1 FOR EACH STATEMENT "
                "  EXECUTE FUNCTION velso.remove_stale_session_rows();\n"
                "CREATE VIEW %4.%3 AS SELECT %5 FROM %1 "
-               "  WHERE session_pid = pg_backend_pid() AND session_start = velso.session_start() "
+               "  WHERE session_pid = pg_backend_pid() AND session_token = velso.session_token() "
                "  WITH CHECK OPTION;\n"
                "REVOKE ALL ON %1 FROM PUBLIC;\n")
         .arg(rows, QLatin1String(table.columns), name, schema, columnNames.join(QStringLiteral(", ")));
