@@ -47,6 +47,7 @@ protected:
             connection.query(QStringLiteral("SELECT velso.check_role_password($1, $2)"), {role.toUtf8(), password.toUtf8()});
             return {};
         } catch (const db::Error& e) {
+            EXPECT_EQ(e.nativeCode(), e.message().mid(4, 5).toInt());
             if (!password.isEmpty()) {
                 EXPECT_FALSE(e.message().contains(password)) << e.message().toStdString();
                 EXPECT_FALSE(e.statement().contains(password));

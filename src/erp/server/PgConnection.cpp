@@ -5,6 +5,8 @@
 
 #include <libpq-fe.h>
 
+#include <QRegularExpression>
+
 namespace erp::server {
 namespace {
 
@@ -60,7 +62,12 @@ Connection::Connection(const QString& uri, const QString& password) {
 
 Connection::~Connection() { PQfinish(m_conn); }
 
-void Connection::fail(const QString& what, const QString& statement) { throw db::Error(what, 0, statement); }
+// An "ORA-nnnnn: ..." text raised by the stand-in's functions keeps its number.
+void Connection::fail(const QString& what, const QString& statement) {
+    static const QRegularExpression oraCode(QStringLiteral("^ORA-(\\d{5})"));
+    const QRegularExpressionMatch match = oraCode.match(what);
+    throw db::Error(what, match.hasMatch() ? match.captured(1).toInt() : 0, statement);
+}
 
 void Connection::exec(const QString& sql) {
     Result result(PQexec(m_conn, sql.toUtf8().constData()));

@@ -1,6 +1,7 @@
 // Thin RAII helpers over libpq for the stand-in's own work on a PostgreSQL server
 // (creating the database's objects, writing its data, administering its accounts).
-// Every failure becomes a db::Error carrying the server's text; nothing here knows the
+// Every failure becomes a db::Error carrying the server's text (and the number of an
+// "ORA-nnnnn: ..." text the stand-in raised); nothing here knows the
 // Oracle dialect. Values travel as text, parameters as $1, $2, ...
 #pragma once
 

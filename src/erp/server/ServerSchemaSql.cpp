@@ -223,7 +223,7 @@ QString sessionTableSql(const SessionTable& table) {
 // superuser) is the owner of the embedded database: every company, every role.
 const char* const kVelsoRoutines = R"SQL(
 CREATE FUNCTION velso.is_owner(name) RETURNS boolean
-  LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog
+  LANGUAGE sql STABLE SET search_path = pg_catalog
   AS $$ SELECT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = $1 AND rolsuper)
             OR EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = 'velso' AND pg_has_role($1, nspowner, 'MEMBER')) $$;
 
