@@ -1,5 +1,6 @@
-// A fresh database on the test server for each test, with the stand-in created on it
-// when asked, and helpers to read single values over libpq.
+// A fresh database on the tests' server for each test, worked on as the server's
+// superuser (the stand-in's creation makes roles), with the stand-in created on it when
+// asked, and helpers to read single values over libpq.
 #pragma once
 
 #include "TestServer.h"
@@ -7,7 +8,9 @@
 #include "erp/server/PgConnection.h"
 #include "erp/server/ServerDatabase.h"
 
+#include <QUrl>
 #include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -22,18 +25,23 @@ inline QString scalar(server::Connection& connection, const QString& sql, const 
 
 class ServerFixture : public ::testing::Test {
 protected:
+    // The test's database as the superuser, or as `user` (a login role's lower-case name).
+    QString uri(const QString& user = {}) const {
+        QUrl url(testserver::uri());
+        url.setPath(QLatin1Char('/') + m_database.name());
+        if (!user.isEmpty()) url.setUserName(user);
+        return url.toString();
+    }
+    static QString password() { return testserver::password(); }
+
     // Creates the stand-in (with `fill`'s rows) on the test's database.
-    void create(const std::function<void(RowWriter&)>& fill = {}) {
-        server::createDatabase(m_database.uri(), fill, m_database.password());
-    }
+    void create(const std::function<void(RowWriter&)>& fill = {}) const { server::createDatabase(uri(), fill, password()); }
     // A new session as the superuser.
-    std::unique_ptr<server::Connection> connect() const {
-        return std::make_unique<server::Connection>(m_database.uri(), m_database.password());
-    }
-    const testserver::TestServer::Database& database() const { return m_database; }
+    std::unique_ptr<server::Connection> connect() const { return std::make_unique<server::Connection>(uri(), password()); }
 
 private:
-    testserver::TestServer::Database m_database;
+    // The databases' owner; every test process sets the same password.
+    testserver::Database m_database{QStringLiteral("velso_erp_owner"), QStringLiteral("velso-erp-owner")};
 };
 
 } // namespace erp::testing

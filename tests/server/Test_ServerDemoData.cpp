@@ -90,19 +90,19 @@ const Comparison kComparisons[] = {
      "  FROM velso_fis.contabilizacao_pendente ORDER BY 1"},
 };
 
-TEST(ServerDemoData, AreTheEmbeddedDatabasesRows) {
+class ServerDemoData : public ServerFixture {};
+
+TEST_F(ServerDemoData, AreTheEmbeddedDatabasesRows) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("db"));
     createDatabase(folder, [](const QString& building) { fillDemoData(building, {kBoxes, kSeed, kToday}); });
 
-    const testserver::TestServer::Database database;
     DemoSummary summary;
-    server::createDatabase(database.uri(), [&](RowWriter& writer) { summary = writeDemoData(writer, {kBoxes, kSeed, kToday}); },
-                           database.password());
+    create([&](RowWriter& writer) { summary = writeDemoData(writer, {kBoxes, kSeed, kToday}); });
     EXPECT_EQ(summary.boxesInStock, kBoxes);
 
-    server::Connection connection(database.uri(), database.password());
+    server::Connection connection(uri(), password());
     for (const Comparison& comparison : kComparisons) {
         const QStringList embedded = embeddedRows(folder, QString::fromUtf8(comparison.embedded));
         EXPECT_FALSE(embedded.isEmpty()) << comparison.what;

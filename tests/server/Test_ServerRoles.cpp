@@ -36,9 +36,7 @@ protected:
 
     // A session of the stand-in's user.
     std::unique_ptr<server::Connection> connectAsUser(const QString& password = QStringLiteral("user-secret")) const {
-        QString uri = database().uri();
-        uri.replace(QStringLiteral("velso_test@"), m_user.toLower() + QLatin1Char('@'));
-        return std::make_unique<server::Connection>(uri, password);
+        return std::make_unique<server::Connection>(uri(m_user.toLower()), password);
     }
 
     // What check_role_password says: empty when it accepts.

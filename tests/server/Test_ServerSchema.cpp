@@ -116,19 +116,20 @@ TEST_F(ServerSchema, SeedsTheSameErrorMessages) {
     EXPECT_EQ(row, server.rows());
 }
 
-TEST_F(ServerSchema, IsRefusedOnADatabaseThatHoldsAnyOfItsSchemas) {
+TEST_F(ServerSchema, IsRefusedOnADatabaseThatHoldsItAlready) {
     create();
     try {
         create();
         FAIL() << "created twice";
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.message().contains(QLatin1String("already holds"))) << e.message().toStdString();
-        EXPECT_FALSE(e.message().contains(database().password()));
+        EXPECT_FALSE(e.message().contains(password()));
     }
+}
 
-    testserver::TestServer::Database other;
-    server::Connection(other.uri(), other.password()).exec(QStringLiteral("CREATE SCHEMA velso_ven"));
-    EXPECT_THROW(server::createDatabase(other.uri(), {}, other.password()), db::Error);
+TEST_F(ServerSchema, IsRefusedOnADatabaseThatHoldsOneOfItsSchemas) {
+    connect()->exec(QStringLiteral("CREATE SCHEMA velso_ven"));
+    EXPECT_THROW(create(), db::Error);
 }
 
 TEST_F(ServerSchema, AFailedFillLeavesTheDatabaseEmpty) {

@@ -75,7 +75,9 @@ QStringList rows(server::Connection& connection, const char* sql) {
     return lines;
 }
 
-TEST(ServerWriter, StoresWhatTheEmbeddedWriterStores) {
+class ServerWriterTest : public ServerFixture {};
+
+TEST_F(ServerWriterTest, StoresWhatTheEmbeddedWriterStores) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("db"));
@@ -84,11 +86,10 @@ TEST(ServerWriter, StoresWhatTheEmbeddedWriterStores) {
         writeSample(writer);
         writer.commit();
     });
-    const testserver::TestServer::Database database;
-    server::createDatabase(database.uri(), writeSample, database.password());
+    create(writeSample);
 
     native::Connection sqlite(folder);
-    server::Connection connection(database.uri(), database.password());
+    server::Connection connection(uri(), password());
     EXPECT_EQ(rows(connection, kServerBoxes).join(u'\n').toStdString(), rows(sqlite.handle(), kEmbeddedBoxes).join(u'\n').toStdString());
     EXPECT_EQ(rows(connection, kServerBands).join(u'\n').toStdString(), rows(sqlite.handle(), kEmbeddedBands).join(u'\n').toStdString());
 

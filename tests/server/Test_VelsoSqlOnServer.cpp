@@ -29,14 +29,14 @@ protected:
         Outcome outcome{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
                         QString::fromUtf8(process.readAllStandardOutput()),
                         QString::fromUtf8(process.readAllStandardError())};
-        EXPECT_FALSE(outcome.err.contains(database().password()) || outcome.out.contains(database().password()));
+        EXPECT_FALSE(outcome.err.contains(password()) || outcome.out.contains(password()));
         return outcome;
     }
-    QString admin() const { return QStringLiteral("VELSO_PASSWORD=") + database().password(); }
+    QString admin() const { return QStringLiteral("VELSO_PASSWORD=") + password(); }
 };
 
 TEST_F(VelsoSqlOnServer, InitCreatesTheDemoDatabaseOnceAndAddsUsers) {
-    const QStringList init = {QStringLiteral("--db"), database().uri(), QStringLiteral("--init"), QStringLiteral("--demo"),
+    const QStringList init = {QStringLiteral("--db"), uri(), QStringLiteral("--init"), QStringLiteral("--demo"),
                               QStringLiteral("300"), QStringLiteral("--seed"), QStringLiteral("3")};
     const Outcome missing = run(init, {});
     EXPECT_EQ(missing.exitCode, 1);
@@ -51,20 +51,18 @@ TEST_F(VelsoSqlOnServer, InitCreatesTheDemoDatabaseOnceAndAddsUsers) {
               QStringLiteral("300"));
 
     // PGPASSWORD works as well; the database holds the schemas now.
-    const Outcome again = run(init, {QStringLiteral("PGPASSWORD=") + database().password()});
+    const Outcome again = run(init, {QStringLiteral("PGPASSWORD=") + password()});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_TRUE(again.err.contains(QLatin1String("already holds"))) << again.err.toStdString();
 
     const QString user = QStringLiteral("VS_%1").arg(QCoreApplication::applicationPid());
     const QString role = QStringLiteral("VR_%1").arg(QCoreApplication::applicationPid());
-    const Outcome added = run({QStringLiteral("--db"), database().uri(), QStringLiteral("--add-user"), user,
+    const Outcome added = run({QStringLiteral("--db"), uri(), QStringLiteral("--add-user"), user,
                                QStringLiteral("--password"), QStringLiteral("user-secret"), QStringLiteral("--role"), role,
                                QStringLiteral("--company"), QStringLiteral("2")},
                               {admin(), QStringLiteral("VELSO_ROLE_PASSWORD=role-secret")});
     ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
-    QString uri = database().uri();
-    uri.replace(QStringLiteral("velso_test@"), user.toLower() + QLatin1Char('@'));
-    server::Connection asUser(uri, QStringLiteral("user-secret"));
+    server::Connection asUser(uri(user.toLower()), QStringLiteral("user-secret"));
     asUser.query(QStringLiteral("SELECT velso.check_role_password($1, $2)"), {role.toUtf8(), QByteArray("role-secret")});
     EXPECT_EQ(scalar(asUser, QStringLiteral("SELECT velso.permissao_empresa(2)::text || velso.permissao_empresa(1)::text")),
               QStringLiteral("10"));
