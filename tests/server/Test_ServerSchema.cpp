@@ -133,14 +133,21 @@ TEST_F(ServerSchema, IsRefusedOnADatabaseThatHoldsOneOfItsSchemas) {
 }
 
 TEST_F(ServerSchema, AFailedFillLeavesTheDatabaseEmpty) {
-    EXPECT_THROW(create([](RowWriter& writer) {
-                     writer.addLine({1, 10, QStringLiteral("Bovinos")});
-                     writer.addBox(Box{.almoxarifado = 1, .produto = 99});   // no such product
-                 }),
-                 db::Error);
+    const std::function<void(RowWriter&)> failures[] = {
+        [](RowWriter& writer) { writer.addBox(Box{.almoxarifado = 1, .produto = 99}); },   // no such product
+        [](RowWriter& writer) {                                                               // refused inside COPY
+            writer.addLine({1, 10, QStringLiteral("Bovinos")});
+            writer.addProduct({1, 100, QStringLiteral("Picanha"), 1, QStringLiteral("CSO"), 30});
+            writer.addBox(Box{.almoxarifado = 1, .produto = 1, .dataProducao = 46000});
+            writer.addBox(Box{.almoxarifado = 1, .produto = 1, .dataProducao = 46000, .tipo = QStringLiteral("NN")});
+        },
+    };
     auto connection = connect();
-    EXPECT_EQ(scalar(*connection, QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname LIKE 'velso%'")),
-              QStringLiteral("0"));
+    for (const auto& fill : failures) {
+        EXPECT_THROW(create(fill), db::Error);
+        EXPECT_EQ(scalar(*connection, QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname LIKE 'velso%'")),
+                  QStringLiteral("0"));
+    }
     create();
 }
 
