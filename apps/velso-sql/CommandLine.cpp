@@ -111,6 +111,13 @@ Database folder:
   --demo N            with --init: fill it with demo data, N boxes in stock
   --seed S            seed of the demo data (default 1); the same seed gives the same data
 
+PostgreSQL server (--init and --add-user):
+  --db postgresql://USER@HOST:PORT/DATABASE
+                      creates the schemas, packages and demo data on that empty database
+                      (refused when it holds them already), or adds a user and role as
+                      roles of the server; the password of USER comes from PGPASSWORD,
+                      else VELSO_PASSWORD, else the password file; keep it out of the URI
+
 Connection:
   (no --user)         open the folder as the schema owner; USER is VELSO
   --user U            log in as U; the password is --password P or, better (the command

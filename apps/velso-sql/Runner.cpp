@@ -5,8 +5,12 @@
 
 #include "erp/Accounts.h"
 #include "erp/DemoData.h"
+#include "erp/RowWriter.h"
 #include "erp/ErpDatabase.h"
 #include "erp/ErpExtension.h"
+#include "erp/server/PgConnection.h"
+#include "erp/server/ServerAccounts.h"
+#include "erp/server/ServerDatabase.h"
 
 #include "db/Database.h"
 #include "db/Driver.h"
@@ -109,13 +113,42 @@ QString firstLine(const QString& statement) {
     return line.size() > 60 ? line.left(57) + QStringLiteral("...") : line;
 }
 
+// The password of the URI's server user: PGPASSWORD when set, else VELSO_PASSWORD, else
+// libpq's other sources (the password file, the service file).
+QString serverPassword() {
+    return qEnvironmentVariableIsSet("PGPASSWORD") ? QString() : qEnvironmentVariable("VELSO_PASSWORD");
+}
+
+// --add-user on a server: the server's roles, connected as the URI's user.
+void addServerUser(const CommandLine& line) {
+    erp::server::Connection connection(line.folder, serverPassword());
+    erp::server::createUser(connection, line.addUser, secret(line.password, "VELSO_PASSWORD", QStringLiteral("--add-user")));
+    if (!line.role.isEmpty()) {
+        try {
+            erp::server::createRole(connection, line.role,
+                                    secret(line.rolePassword, "VELSO_ROLE_PASSWORD", QStringLiteral("--role")));
+        } catch (const db::Error& e) {
+            if (e.nativeCode() != 1921) throw;        // the role exists already: grant it
+        }
+        erp::server::grantRole(connection, line.role, line.addUser);
+    }
+    if (line.companies.empty()) erp::server::grantAllCompanies(connection, line.addUser);
+    for (int company : line.companies) erp::server::grantCompany(connection, line.addUser, company);
+}
+
 } // namespace
 
 void initFolder(const CommandLine& line, QTextStream& err) {
     std::optional<erp::DemoSummary> demo;
-    erp::createDatabase(line.folder, [&](const QString& building) {
-        if (line.demoBoxes) demo = erp::fillDemoData(building, {*line.demoBoxes, line.seed, {}});
-    });
+    if (erp::server::isServerUri(line.folder)) {
+        erp::server::createDatabase(line.folder, [&](erp::RowWriter& writer) {
+            if (line.demoBoxes) demo = erp::writeDemoData(writer, {*line.demoBoxes, line.seed, {}});
+        }, serverPassword());
+    } else {
+        erp::createDatabase(line.folder, [&](const QString& building) {
+            if (line.demoBoxes) demo = erp::fillDemoData(building, {*line.demoBoxes, line.seed, {}});
+        });
+    }
     if (!demo) return;
     const erp::DemoSummary& s = *demo;
     err << QStringLiteral("Demo data: %1 companies, %2 warehouses, %3 product lines, %4 products; "
@@ -126,6 +159,10 @@ void initFolder(const CommandLine& line, QTextStream& err) {
 }
 
 void addUser(const CommandLine& line) {
+    if (erp::server::isServerUri(line.folder)) {
+        addServerUser(line);
+        return;
+    }
     requireDatabaseFolder(line.folder);
     erp::createUser(line.folder, line.addUser, secret(line.password, "VELSO_PASSWORD", QStringLiteral("--add-user")));
     if (!line.role.isEmpty()) {

@@ -2,7 +2,7 @@
 // the product catalogue (names, classification, shelf life, box weights).
 #pragma once
 
-#include "erp/DataWriter.h"
+#include "erp/RowWriter.h"
 
 #include <vector>
 

@@ -3,6 +3,7 @@
 // that suits the product, an age skewed towards fresh stock (some made today, some past
 // their shelf life), and a status drawn so that the counts come out exact.
 #include "erp/DemoData.h"
+#include "erp/DataWriter.h"
 #include "erp/DemoCatalog.h"
 #include "erp/DemoRandom.h"
 #include "erp/Logo.h"
@@ -121,7 +122,7 @@ private:
     std::map<qint64, Choices> m_choices;
 };
 
-void writeMasterData(DataWriter& writer, const demo::Catalog& catalog, DemoSummary& summary) {
+void writeMasterData(RowWriter& writer, const demo::Catalog& catalog, DemoSummary& summary) {
     for (const auto& c : catalog.companies) {
         Company company = c.company;
         if (!c.initials.isEmpty()) company.logotipo = makeLogoBmp(c.initials, c.colour);
@@ -137,7 +138,7 @@ void writeMasterData(DataWriter& writer, const demo::Catalog& catalog, DemoSumma
 }
 
 // A dozen pending accounting items per company, about a quarter with a problem.
-void writePendingAccounting(DataWriter& writer, const demo::Catalog& catalog, Random& rng, double today,
+void writePendingAccounting(RowWriter& writer, const demo::Catalog& catalog, Random& rng, double today,
                             DemoSummary& summary) {
     static const char* const especies[] = {"Nota Fiscal de Saída", "Nota Fiscal de Entrada", "Baixa de Estoque",
                                            "Transferência"};
@@ -170,12 +171,16 @@ void writePendingAccounting(DataWriter& writer, const demo::Catalog& catalog, Ra
 } // namespace
 
 DemoSummary fillDemoData(const QString& folder, const DemoOptions& options) {
+    DataWriter writer(folder, /*bulk=*/true);
+    return writeDemoData(writer, options);
+}
+
+DemoSummary writeDemoData(RowWriter& writer, const DemoOptions& options) {
     const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
     const double todayDays = double(db::epochDate().daysTo(today));
     const demo::Catalog& catalog = demo::catalog();
 
     DemoSummary summary;
-    DataWriter writer(folder, /*bulk=*/true);
     writeMasterData(writer, catalog, summary);
 
     BoxDrawer drawer(catalog, options.seed, todayDays);

@@ -9,6 +9,8 @@
 
 namespace erp {
 
+class RowWriter;
+
 struct DemoOptions {
     qint64 boxesInStock = 20000;   // boxes neither cancelled, shipped nor written off
     quint64 seed = 1;
@@ -24,5 +26,9 @@ struct DemoSummary {
 // Writes the demo data into a database folder made by createDatabase (empty of data).
 // Throws db::Error.
 DemoSummary fillDemoData(const QString& folder, const DemoOptions& options);
+
+// Writes the same rows into any writer on an empty database, then commits it (with
+// statistics). Throws db::Error.
+DemoSummary writeDemoData(RowWriter& writer, const DemoOptions& options);
 
 } // namespace erp

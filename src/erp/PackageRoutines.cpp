@@ -106,8 +106,7 @@ void verificaContabilizacao(sqlite3_context* ctx, int, sqlite3_value**) {
     guarded(ctx, [&] {
         const int problems = countAccountingInconsistencies(sqlite3_context_db_handle(ctx), stateOf(ctx).empresa);
         if (problems > 0)
-            throw db::Error(QStringLiteral("ORA-20500: CTB_ONLINE - Existem %1 lançamento(s) contábil(eis) com "
-                                           "inconsistências.").arg(problems), 20500);
+            throw db::Error(accountingCheckMessage(QString::number(problems)), 20500);
         sqlite3_result_null(ctx);
     });
 }

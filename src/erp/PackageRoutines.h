@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
+#include <vector>
 
 struct sqlite3;
 
@@ -36,5 +38,18 @@ QString errorMessageFor(sqlite3* db, const QString& raw);
 int recordAccountingInconsistencies(sqlite3* db, std::optional<double> company);
 int resetAccountingInconsistencies(sqlite3* db, std::optional<double> company);
 int countAccountingInconsistencies(sqlite3* db, std::optional<double> company);
+
+// The kinds of problem that package finds in a pending item P: a condition and the SQL
+// text expression of its message, in SQL that the embedded database and the server both
+// run, one listing row each, in this order.
+struct AccountingRule {
+    const char* condition;
+    const char* description;
+};
+const std::vector<AccountingRule>& accountingRules();
+
+// VERIFICA_CONTABILIZACAO's refusal while `problems` (a count, or a placeholder for it)
+// pending items have problems.
+QString accountingCheckMessage(const QString& problems);
 
 } // namespace erp

@@ -7,12 +7,7 @@
 namespace erp {
 namespace {
 
-struct Rule {
-    const char* condition;     // over the pending item P
-    const char* description;   // SQL text expression of the message
-};
-
-const Rule kRules[] = {
+const AccountingRule kRules[] = {
     {"P.CONTA_DEBITO IS NULL", "'Conta contábil de débito não informada.'"},
     {"P.CONTA_CREDITO IS NULL", "'Conta contábil de crédito não informada.'"},
     {"P.CONTA_DEBITO = P.CONTA_CREDITO",
@@ -29,6 +24,16 @@ void bindCompany(native::Statement& statement, std::optional<double> company) {
 
 } // namespace
 
+const std::vector<AccountingRule>& accountingRules() {
+    static const std::vector<AccountingRule> rules(std::begin(kRules), std::end(kRules));
+    return rules;
+}
+
+QString accountingCheckMessage(const QString& problems) {
+    return QStringLiteral("ORA-20500: CTB_ONLINE - Existem %1 lançamento(s) contábil(eis) com inconsistências.")
+        .arg(problems);
+}
+
 int resetAccountingInconsistencies(sqlite3* db, std::optional<double> company) {
     native::Statement remove(db, QStringLiteral(
         "DELETE FROM velso_fis.INCONSISTENCIA_CONTABILIZACAO AS P WHERE %1").arg(QLatin1String(kCompanyFilter)));
@@ -40,7 +45,7 @@ int resetAccountingInconsistencies(sqlite3* db, std::optional<double> company) {
 int recordAccountingInconsistencies(sqlite3* db, std::optional<double> company) {
     resetAccountingInconsistencies(db, company);
     int recorded = 0;
-    for (const Rule& rule : kRules) {
+    for (const AccountingRule& rule : kRules) {
         native::Statement insert(db, QStringLiteral(
             "INSERT INTO velso_fis.INCONSISTENCIA_CONTABILIZACAO "
             "  (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
@@ -56,7 +61,7 @@ int recordAccountingInconsistencies(sqlite3* db, std::optional<double> company) 
 
 int countAccountingInconsistencies(sqlite3* db, std::optional<double> company) {
     QStringList conditions;
-    for (const Rule& rule : kRules) conditions << QStringLiteral("(%1)").arg(QLatin1String(rule.condition));
+    for (const AccountingRule& rule : kRules) conditions << QStringLiteral("(%1)").arg(QLatin1String(rule.condition));
     native::Statement count(db, QStringLiteral(
         "SELECT COUNT(*) FROM velso_fis.CONTABILIZACAO_PENDENTE P WHERE (%1) AND %2")
         .arg(conditions.join(QStringLiteral(" OR ")), QLatin1String(kCompanyFilter)));

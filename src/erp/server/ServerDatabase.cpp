@@ -1,0 +1,44 @@
+// Creation of the stand-in on a server; see ServerDatabase.h.
+#include "erp/server/ServerDatabase.h"
+#include "erp/server/PgConnection.h"
+#include "erp/server/ServerSchemaSql.h"
+#include "erp/server/ServerWriter.h"
+
+#include "db/Error.h"
+
+#include <QRegularExpression>
+
+namespace erp::server {
+
+bool isServerUri(const QString& text) {
+    return text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"));
+}
+
+QString shownUri(const QString& uri) {
+    static const QRegularExpression userInfo(QStringLiteral("^(postgres(?:ql)?://[^:@/]*):[^@/]*@"));
+    static const QRegularExpression parameter(QStringLiteral("([?&]password=)[^&]*"));
+    QString shown = uri;
+    shown.replace(userInfo, QStringLiteral("\\1@"));
+    shown.replace(parameter, QStringLiteral("\\1***"));
+    return shown;
+}
+
+void createDatabase(const QString& uri, const std::function<void(RowWriter&)>& fill, const QString& password) {
+    Connection connection(uri, password);
+    Transaction transaction(connection);
+    QStringList quoted;
+    for (const QString& schema : serverSchemaNames()) quoted << connection.literal(schema);
+    const Result existing = connection.query(QStringLiteral(
+        "SELECT string_agg(nspname, ', ' ORDER BY nspname) FROM pg_namespace WHERE nspname IN (%1)")
+        .arg(quoted.join(QStringLiteral(", "))));
+    if (!existing.isNull(0, 0))
+        throw db::Error(QStringLiteral("The database %1 already holds the ERP schemas (%2); they are created only on "
+                                       "an empty database.").arg(shownUri(uri), existing.text(0, 0)));
+    connection.exec(serverSchemaSql());
+    ServerWriter writer(connection);
+    if (fill) fill(writer);
+    writer.commit();
+    transaction.commit();
+}
+
+} // namespace erp::server
