@@ -140,7 +140,7 @@ void addServerUser(const CommandLine& line) {
 
 void initFolder(const CommandLine& line, QTextStream& err) {
     std::optional<erp::DemoSummary> demo;
-    if (erp::server::isServerUri(line.folder)) {
+    if (db::isServerLocation(line.folder)) {
         erp::server::createDatabase(line.folder, [&](erp::RowWriter& writer) {
             if (line.demoBoxes) demo = erp::writeDemoData(writer, {*line.demoBoxes, line.seed, {}});
         }, serverPassword());
@@ -159,7 +159,7 @@ void initFolder(const CommandLine& line, QTextStream& err) {
 }
 
 void addUser(const CommandLine& line) {
-    if (erp::server::isServerUri(line.folder)) {
+    if (db::isServerLocation(line.folder)) {
         addServerUser(line);
         return;
     }

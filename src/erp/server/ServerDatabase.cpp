@@ -1,27 +1,15 @@
 // Creation of the stand-in on a server; see ServerDatabase.h.
 #include "erp/server/ServerDatabase.h"
+
+#include "db/Driver.h"
 #include "erp/server/PgConnection.h"
 #include "erp/server/ServerSchemaSql.h"
 #include "erp/server/ServerWriter.h"
 
 #include "db/Error.h"
 
-#include <QRegularExpression>
 
 namespace erp::server {
-
-bool isServerUri(const QString& text) {
-    return text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"));
-}
-
-QString shownUri(const QString& uri) {
-    static const QRegularExpression userInfo(QStringLiteral("^(postgres(?:ql)?://[^:@/]*):[^@/]*@"));
-    static const QRegularExpression parameter(QStringLiteral("([?&]password=)[^&]*"));
-    QString shown = uri;
-    shown.replace(userInfo, QStringLiteral("\\1@"));
-    shown.replace(parameter, QStringLiteral("\\1***"));
-    return shown;
-}
 
 void createDatabase(const QString& uri, const std::function<void(RowWriter&)>& fill, const QString& password) {
     Connection connection(uri, password);
@@ -33,7 +21,7 @@ void createDatabase(const QString& uri, const std::function<void(RowWriter&)>& f
         .arg(quoted.join(QStringLiteral(", "))));
     if (!existing.isNull(0, 0))
         throw db::Error(QStringLiteral("The database %1 already holds the ERP schemas (%2); they are created only on "
-                                       "an empty database.").arg(shownUri(uri), existing.text(0, 0)));
+                                       "an empty database.").arg(db::shownLocation(uri), existing.text(0, 0)));
     connection.exec(serverSchemaSql());
     ServerWriter writer(connection);
     if (fill) fill(writer);

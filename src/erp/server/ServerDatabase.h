@@ -14,13 +14,6 @@ class RowWriter;
 
 namespace erp::server {
 
-// True for a libpq URI ("postgresql://..." or "postgres://..."), the form the tools take
-// where they otherwise take a database folder.
-bool isServerUri(const QString& text);
-
-// `uri` without the password it may hold, for messages.
-QString shownUri(const QString& uri);
-
 // Creates every schema with its objects and seed rows on the empty database that `uri`
 // names, then lets `fill` write its data (a ServerWriter on the same connection); all in
 // one transaction, so a failure leaves the database as it was. The band table stays

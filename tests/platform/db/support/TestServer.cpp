@@ -33,7 +33,7 @@ void runOn(const QString& uri, const QString& pw, const QString& sql) {
     if (PQstatus(c) != CONNECTION_OK) {
         const std::string m = PQerrorMessage(c);
         PQfinish(c);
-        throw std::runtime_error("test server " + uri.toStdString() + ": " + m);
+        throw std::runtime_error("test server: " + m);
     }
     PGresult* r = PQexec(c, sql.toUtf8().constData());
     const ExecStatusType s = PQresultStatus(r);
@@ -57,10 +57,17 @@ Database::Database(const QString& owner, const QString& ownerPassword)
     : m_name(QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(16)),
       m_owner(owner.toLower()), m_ownerPassword(ownerPassword) {
     const QString admin = testserver::uri();
-    runOn(admin, password(),
-          QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = %1) THEN CREATE ROLE %2 LOGIN; END IF; END $$;"
-                         "ALTER ROLE %2 PASSWORD %3")
-              .arg(literal(m_owner), m_owner, literal(ownerPassword)));
+    // test processes run side by side: two may make or change the same role at once
+    const QString role = QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = %1) THEN CREATE ROLE %2 LOGIN; END IF; END $$;"
+                                        "ALTER ROLE %2 PASSWORD %3").arg(literal(m_owner), m_owner, literal(ownerPassword));
+    for (int attempt = 1;; ++attempt) {
+        try {
+            runOn(admin, password(), role);
+            break;
+        } catch (const std::runtime_error&) {
+            if (attempt == 5) throw;
+        }
+    }
     runOn(admin, password(), QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(m_name, m_owner));
     m_uri = withDatabase(admin, m_owner, m_name);
 }
