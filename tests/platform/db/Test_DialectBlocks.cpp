@@ -102,9 +102,20 @@ TEST_F(DialectBlocks, LockTableHoldsOtherWritersOffUntilTheTransactionEnds) {
         EXPECT_EQ(otherWrites(), SQLITE_OK);
         EXPECT_EQ(count(QStringLiteral("ID = %1").arg(c.deleted)), c.left);
     }
+    // NOWAIT: refused at once while the other session writes
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        run("LOCK TABLE velso.itens IN EXCLUSIVE MODE NOWAIT");
+        ADD_FAILURE() << "locked while another session writes";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.nativeCode(), 54) << e.message().toStdString();
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    run("LOCK TABLE velso.itens IN ROW EXCLUSIVE MODE NOWAIT");
+    run("ROLLBACK");
     sqlite3_close(other);
     for (const char* bad : {"LOCK TABLE velso.itens", "LOCK TABLE IN EXCLUSIVE MODE", "LOCK TABLE velso.itens IN MODE",
-                            "LOCK TABLE velso.itens IN EXCLUSIVE MODE NOWAIT"}) {
+                            "LOCK TABLE velso.itens IN ANY MODE", "LOCK TABLE velso.itens IN EXCLUSIVE MODE WAIT"}) {
         SCOPED_TRACE(bad);
         try {
             run(bad);

@@ -34,14 +34,26 @@ Statement setRole(const std::vector<Token>& t) {
     return s;
 }
 
-// LOCK TABLE name IN mode MODE
+// LOCK TABLE name IN mode MODE [NOWAIT]
 Statement lockTable(std::vector<Token> t, const RoutineSet& routines) {
     size_t in = 2;
     while (in < t.size() && !t[in].isWord("IN")) ++in;
-    const bool shapeOk = in > 2 && in + 2 < t.size() && t.back().isWord("MODE") && !t[in + 1].isWord("MODE");
+    const bool noWait = !t.empty() && t.back().isWord("NOWAIT");
+    const size_t end = noWait ? t.size() - 1 : t.size();
+    const bool shapeOk = in > 2 && in + 2 < end && t[end - 1].isWord("MODE") && !t[in + 1].isWord("MODE");
     if (!shapeOk) notEnded();
     Statement s;
     s.kind = Statement::Kind::LockTable;
+    s.lockNoWait = noWait;
+    for (size_t i = in + 1; i + 1 < end; ++i) {
+        if (t[i].kind != TokenKind::Word) notEnded();
+        s.lockMode += (s.lockMode.isEmpty() ? QString() : QStringLiteral(" ")) + t[i].text.toUpper();
+    }
+    // Oracle's modes; SHARE UPDATE is the old name of ROW SHARE
+    static const QStringList modes = {QStringLiteral("ROW SHARE"), QStringLiteral("ROW EXCLUSIVE"), QStringLiteral("SHARE UPDATE"),
+                                      QStringLiteral("SHARE"), QStringLiteral("SHARE ROW EXCLUSIVE"), QStringLiteral("EXCLUSIVE")};
+    if (!modes.contains(s.lockMode)) notEnded();
+    if (s.lockMode == QLatin1String("SHARE UPDATE")) s.lockMode = QStringLiteral("ROW SHARE");
     s.tokens.assign(t.begin() + 2, t.begin() + qsizetype(in));
     Parser p(s.tokens, routines, s.tree);
     s.tree.root = p.lockedTable();

@@ -32,6 +32,8 @@ struct Statement {
                                           // Rollback, Nothing, in order
     QString role;                         // SetRole
     QString rolePassword;                 // SetRole; never cached, never shown
+    QString lockMode;                     // LockTable: the mode's words (ROW SHARE, EXCLUSIVE, ...)
+    bool lockNoWait = false;              // LockTable: NOWAIT
     int depth = 0;                        // the nesting the parse needed (Depth.h)
 };
 

@@ -231,15 +231,18 @@ QString rawWord(const std::vector<Token>& t, size_t i) {
     const Token& k = t[i];
     const bool call = i + 1 < t.size() && t[i + 1].isOp("(");
     const bool qualified = (i > 0 && t[i - 1].isOp(".")) || (i + 1 < t.size() && t[i + 1].isOp("."));
-    if (!call && !qualified) {
-        if (k.isWord("USER")) return QStringLiteral("UPPER(SESSION_USER)");
-        if (k.isWord("SYSDATE") || k.isWord("SYSTIMESTAMP") || k.isWord("CURRENT_DATE"))
-            return QStringLiteral("DATE_TRUNC('second', LOCALTIMESTAMP)");
+    if (!qualified) {
+        // the dialect's column types, sized or not
         if (k.isWord("VARCHAR2") || k.isWord("NVARCHAR2")) return QStringLiteral("VARCHAR");
         if (k.isWord("NUMBER")) return QStringLiteral("NUMERIC");
         if (k.isWord("CLOB")) return QStringLiteral("TEXT");
         if (k.isWord("BLOB") || k.isWord("RAW")) return QStringLiteral("BYTEA");
         if (k.isWord("DATE") && !(i + 1 < t.size() && t[i + 1].kind == TokenKind::String)) return QStringLiteral("TIMESTAMP(0)");
+    }
+    if (!call && !qualified) {
+        if (k.isWord("USER")) return QStringLiteral("UPPER(SESSION_USER)");
+        if (k.isWord("SYSDATE") || k.isWord("SYSTIMESTAMP") || k.isWord("CURRENT_DATE"))
+            return QStringLiteral("DATE_TRUNC('second', LOCALTIMESTAMP)");
     }
     if (call && k.isWord("NVL")) return QStringLiteral("COALESCE");
     if (k.isWord("MINUS")) return QStringLiteral("EXCEPT");

@@ -59,7 +59,7 @@ OracleText oracleTextFor(const QString& sqlState, const QString& message, const 
     };
     if (sqlState == QLatin1String("23503")) {
         // a key still referenced (delete, or an update of the parent) or a parent not found
-        const bool child = message.contains(QLatin1String("still referenced"));
+        const bool child = message.startsWith(QLatin1String("update or delete on table"));
         return child ? OracleText{2292, QStringLiteral("ORA-02292: integrity constraint (%1) violated - child record found").arg(c)}
                      : OracleText{2291, QStringLiteral("ORA-02291: integrity constraint (%1) violated - parent key not found").arg(c)};
     }
@@ -73,7 +73,8 @@ OracleText oracleTextFor(const QString& sqlState, const QString& message, const 
         }
     if (sqlState.startsWith(QLatin1String("08"))) return {3113, QStringLiteral("ORA-03113: end-of-file on communication channel")};
     if (sqlState.startsWith(QLatin1String("53"))) return {4031, QStringLiteral("ORA-04031: unable to allocate shared memory")};
-    return {604, QStringLiteral("ORA-00604: error occurred at recursive SQL level 1")};
+    // no Oracle error says it: Oracle's generic one, with the server's words under it
+    return {604, QStringLiteral("ORA-00604: error occurred at recursive SQL level 1\n%1: %2").arg(sqlState, message)};
 }
 
 Error resultError(const PGresult* r, const QString& statement) {

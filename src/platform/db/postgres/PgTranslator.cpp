@@ -3,7 +3,7 @@
 
 #include "db/dialect/Depth.h"
 #include "db/dialect/Statement.h"
-#include "db/postgres/PgEmitter.h"
+#include "db/postgres/PgEmitterState.h"
 
 #include <algorithm>
 
@@ -18,16 +18,14 @@ SqlText sqlOf(const Statement& s) {
     return {e.sql, e.binds};
 }
 
-// LOCK TABLE name IN mode MODE [NOWAIT]: the server knows Oracle's modes; a WAIT of n
-// seconds is the session's own lock wait.
+// LOCK TABLE name IN mode MODE [NOWAIT]: the server knows Oracle's modes; without
+// NOWAIT the wait is the session's own lock wait.
 SqlText lockStatement(const Statement& s) {
-    std::vector<dialect::Token> tokens = s.tokens;
-    for (size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].isWord("WAIT")) {
-            tokens.resize(i);
-            break;
-        }
-    return {emitRaw(tokens), {}};
+    const dialect::Node& table = s.tree.at(s.tree.root);
+    QString sql = QStringLiteral("LOCK TABLE ") + PgEmitter::nameText(table.parts, table.quoted) + QStringLiteral(" IN ")
+                + s.lockMode + QStringLiteral(" MODE");
+    if (s.lockNoWait) sql += QStringLiteral(" NOWAIT");
+    return {sql, {}};
 }
 
 Translation translate(const Statement& s) {

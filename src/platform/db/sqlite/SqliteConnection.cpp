@@ -1,7 +1,8 @@
 // A session of the embedded driver: see SqliteConnection.h. Statements commit by
 // themselves unless a transaction is open; an anonymous block runs inside a savepoint,
 // all of it or none; COMMIT and ROLLBACK inside a block apply at its end. LOCK TABLE opens
-// a transaction holding the write lock of the table's file until COMMIT or ROLLBACK.
+// a transaction holding the write lock of the table's file until COMMIT or ROLLBACK (with
+// NOWAIT, refused at once while another session writes).
 #include "db/sqlite/SqliteConnection.h"
 
 #include "db/sqlite/Binder.h"
@@ -25,6 +26,8 @@
 namespace db::sqlite {
 
 namespace {
+
+constexpr int busyTimeoutMs = 5000;
 
 // Stamps the session's clock for one execution (SYSDATE is one value per statement).
 class ClockStamp {
@@ -93,7 +96,7 @@ void attachSchemas(sqlite3* db, const QString& folder) {
 
 void configure(sqlite3* db) {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);   // "x" is an identifier, never a string
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     pragma(db, QStringLiteral("PRAGMA case_sensitive_like=ON"));
@@ -258,6 +261,12 @@ ResultSet SqliteConnection::runBlock(const sqlite::Translation& tr, const std::v
 void SqliteConnection::lockTable(const sqlite::Translation& tr, const QString& statement) {
     const bool begins = sqlite3_get_autocommit(m_db);
     if (begins) exec("BEGIN", statement);
+    // NOWAIT: no busy wait for this statement
+    struct Wait {
+        sqlite3* db; bool off;
+        ~Wait() { if (off) sqlite3_busy_timeout(db, busyTimeoutMs); }
+    } wait{m_db, tr.noWait};
+    if (tr.noWait) sqlite3_busy_timeout(m_db, 0);
     try {
         runSql(tr.sql, tr, {}, statement);
     } catch (...) {

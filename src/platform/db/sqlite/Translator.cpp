@@ -64,6 +64,7 @@ Translation translate(const Statement& s) {
     case Statement::Kind::LockTable:
         tr.kind = Translation::Kind::LockTable;
         tr.sql = lockStatement(s);
+        tr.noWait = s.lockNoWait;
         break;
     case Statement::Kind::Nothing: break;
     }

@@ -39,6 +39,7 @@ struct Translation {
     QSet<QString> dateColumns;      // result names whose Oracle type is DATE
     QSet<QString> keptNames;        // result names to keep as written (quoted, generated)
     bool changesSchema = false;     // DDL: what was learnt of the catalogue is stale after it
+    bool noWait = false;            // Kind::LockTable: refused at once when another session writes
 };
 
 // Translates without a cache; calls of the routines in `routines` become calls of their
