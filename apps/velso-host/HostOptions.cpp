@@ -53,12 +53,12 @@ HostOptions parseOptions(const QStringList& arguments) {
 
 QString helpText() {
     return QStringLiteral(R"(Usage: velso-host --db FOLDER --user USER [options]
-Plays the ERP's host: logs in on the embedded database FOLDER as USER, writes the
-session hand-over rows, loads the stock age report library, calls DBSync with its
-connection and opens the report from its menu or button. Closing the window calls
-LibExit and unloads the library.
+Plays the ERP's host: logs in on the embedded database FOLDER (or on the PostgreSQL
+server a postgresql:// URI names) as USER, writes the session hand-over rows, loads the
+stock age report library, calls DBSync with its connection and opens the report from its
+menu or button. Closing the window calls LibExit and unloads the library.
 
-  --db FOLDER          database folder (or VELSO_DEMO_DB)
+  --db FOLDER          database folder or postgresql://HOST:PORT/DATABASE (or VELSO_DEMO_DB)
   --user USER          database user (or VELSO_USER_NAME); the password comes from
                        VELSO_PASSWORD (or --password P, visible to other processes)
   --company N          the session's company, handed over as DEFAULT COMPANY (default 1)

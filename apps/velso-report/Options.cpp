@@ -106,7 +106,8 @@ Options parseOptions(const QStringList& arguments) {
 QString helpText() {
     return QStringLiteral(R"(usage: velso-report --db DIR [--user U] [filters] (--pdf FILE | --csv FILE | --xlsx FILE)...
 
-Runs the stock age report (EST04) of the embedded database in DIR through the report
+Runs the stock age report (EST04) of the database in DIR (or on the server a
+postgresql:// URI names) through the report
 window's own code path, without a display, and writes it to files. The output paths are
 checked before the query runs. Each file is written under a temporary name beside the
 target (a symbolic link's file) and all are renamed into place together when every one
@@ -114,7 +115,9 @@ is complete, keeping a replaced file's mode; on any failure no file is replaced.
 or a device is written directly.
 
 Database:
-  --db DIR             the database folder (as made by velso-sql --init)
+  --db DIR             the database folder (as made by velso-sql --init), or a server's
+                       URI postgresql://USER@HOST:PORT/DATABASE (password: VELSO_PASSWORD
+                       with --user, else PGPASSWORD or ~/.pgpass)
   --user U             log in as U with the password in the environment variable
                        VELSO_PASSWORD; without --user the folder is opened as the schema
                        owner

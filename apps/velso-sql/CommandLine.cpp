@@ -100,11 +100,13 @@ QString helpText() {
   velso-sql --db DIR [--user U [--password P]] [--param NAME=VALUE]... (-e STATEMENT | -f FILE | -)...
   velso-sql --db DIR --add-user U [--password P] [--role R [--role-password RP]] [--company N]...
 
-Runs statements of the Oracle dialect on an embedded database folder, in the order given,
-on one connection, and prints the rows of each query as CSV.
+Runs statements of the Oracle dialect on an embedded database folder or a PostgreSQL
+server, in the order given, on one connection, and prints the rows of each query as CSV.
 
 Database folder:
-  --db DIR            the database folder (one SQLite file per schema)
+  --db DIR            the database folder (one SQLite file per schema), or a server's
+                      URI postgresql://USER@HOST:PORT/DATABASE (password: PGPASSWORD,
+                      VELSO_PASSWORD or ~/.pgpass)
   --init              create the folder with every table, view and package; refuses a
                       folder that is not empty, but replaces what an --init that did
                       not finish left in it (the database appears only when complete)
