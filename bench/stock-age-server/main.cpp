@@ -9,8 +9,9 @@
 //   psql        the same statement hand-written for PostgreSQL, run by psql;
 //   embedded    with --embedded DIR: the statement on a cached embedded database of the
 //               same size (built in DIR when missing).
-// Wall time, this process's CPU time, and the server's CPU time (all of its processes)
-// side by side; then the ratio back end / psql.
+// Wall time, this process's CPU time, and the CPU time of the session's server process
+// side by side (psql's session: its whole life, connection included); then the ratio
+// back end / psql.
 #include "BenchSupport.h"
 #include "HandWritten.h"
 
@@ -29,26 +30,20 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
 
-// CPU seconds of every process of the server (named postgres), from /proc.
-double serverCpuSeconds() {
-    double ticks = 0;
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        if (!pid.at(0).isDigit()) continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        const QByteArray line = stat.readAll();
-        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
-        if (open < 0 || close < 0 || line.mid(open + 1, close - open - 1) != "postgres") continue;
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-        if (fields.size() > 12) ticks += fields[11].toDouble() + fields[12].toDouble();   // utime, stime
-    }
-    return ticks / double(sysconf(_SC_CLK_TCK));
+// CPU seconds of one server process (a session's backend), from /proc.
+double processCpuSeconds(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK)) : 0;   // utime, stime
 }
 
 struct Args {
@@ -121,16 +116,33 @@ int main(int argc, char** argv) {
             embedded->open();
         }
 
-        const QString handWritten = bench::handWrittenStockAge();
+        // psql prints its session's server process's CPU times once the statement is done
+        QTemporaryFile script;
+        if (!script.open()) throw std::runtime_error("no temporary file for psql's script");
+        script.write("SELECT pg_backend_pid() AS pid \\gset\n");
+        script.write(bench::handWrittenStockAge().toUtf8() + ";\n");
+        script.write("\\setenv VELSO_BENCH_PID :pid\n\\! cat /proc/$VELSO_BENCH_PID/stat\n");
+        script.close();
+        double psqlServerCpu = 0;
         const auto psql = [&] {
             QProcess p;
             p.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"),
                                              QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-v"),
                                              QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-d"), args.uri,
-                                             QStringLiteral("-c"), handWritten});
+                                             QStringLiteral("-f"), script.fileName()});
             if (!p.waitForFinished(-1) || p.exitCode() != 0)
                 throw std::runtime_error("psql failed: " + p.readAllStandardError().toStdString());
+            const QByteArray line = p.readAllStandardOutput().trimmed();
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 12) psqlServerCpu = (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
         };
+        qint64 backendPid = 0;
+        {
+            db::Query pid(QStringLiteral("server"));
+            pid.sql().setText(QStringLiteral("SELECT PG_BACKEND_PID() FROM DUAL"));
+            pid.open();
+            backendPid = qint64(pid.field(0).asFloat());
+        }
         std::printf("band 1 boxes: back end %.0f", runStatement(QStringLiteral("server")));
         if (embedded) std::printf(", embedded %.0f", runStatement(QStringLiteral("embedded")));
         std::printf("\n");
@@ -142,9 +154,10 @@ int main(int argc, char** argv) {
         std::vector<std::function<void()>> measured;
         for (size_t i = 0; i < works.size(); ++i)
             measured.push_back([&, i] {
-                const double before = serverCpuSeconds();
+                const double before = processCpuSeconds(backendPid);
                 works[i]();
-                serverCpu[i].push_back((serverCpuSeconds() - before) * 1000);
+                const double used = i == 1 ? psqlServerCpu : i == 0 ? processCpuSeconds(backendPid) - before : 0;
+                serverCpu[i].push_back(used * 1000);
             });
         const std::vector<bench::Timing> t = bench::interleaved(args.runs, measured);
         const char* names[] = {"back end", "psql", "embedded"};
