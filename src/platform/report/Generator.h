@@ -32,7 +32,8 @@ private:
     void accumulate(const Row& row);
     void resetSums(int level);
 
-    void startPage();
+    // `headerMm` > 0: the page header keeps only its items that start within it.
+    void startPage(double headerMm = 0.0);
     void finishPage();
     Page& page() { return m_doc.pages.back(); }
     double bodyBottom() const;
