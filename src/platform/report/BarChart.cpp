@@ -28,7 +28,7 @@ constexpr double kLegendGapMm = 5.0;
 constexpr double kLegendRowMm = 4.5;
 constexpr double kMarkColumnMm = 26.0;
 constexpr double kScaleRoomMm = 7.0;     // tick values and the scale's caption under the bars
-constexpr double kMaxPitchMm = 12.0;
+constexpr double kMaxPitchMm = 15.0;
 constexpr double kMarkWidthMm = 0.6;
 constexpr double kMarkHeadMm = 1.6;
 const QColor kGrid(191, 191, 191);
@@ -176,9 +176,11 @@ void drawMarkHeadings(Drawing& d, const ChartData& data, const Frame& f) {
     for (size_t k = 0; k < data.marks.size(); ++k) {
         const double left = f.marksLeft + kMarkColumnMm * double(k);
         const double top = f.plotTop - 4.5;
-        d.mark(".markHeadingMark", left + 2.0, top, kSwatchMm, int(k), data.marks[k].color);
-        d.text(".markHeading", QRectF(left + 3.0, top + (kSwatchMm - d.lineHeight(kTextPt)) / 2, kMarkColumnMm - 4.0,
-                                      d.lineHeight(kTextPt)),
+        const double width = kMarkColumnMm - 4.0, right = left + 3.0 + width;
+        // The mark's glyph just left of its right-aligned caption.
+        const double caption = std::min(width, d.width(data.marks[k].caption, kTextPt, true));
+        d.mark(".markHeadingMark", right - caption - 1.5, top, kSwatchMm, int(k), data.marks[k].color);
+        d.text(".markHeading", QRectF(left + 3.0, top + (kSwatchMm - d.lineHeight(kTextPt)) / 2, width, d.lineHeight(kTextPt)),
                data.marks[k].caption, kTextPt, true, Qt::AlignRight);
     }
 }
