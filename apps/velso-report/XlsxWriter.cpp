@@ -1,5 +1,7 @@
-// Writing the laid-out stock age sheet with libxlsxwriter; see XlsxExport.h.
+// Writing the laid-out stock age sheets with libxlsxwriter; see XlsxExport.h.
 #include "XlsxExport.h"
+
+#include "reports/StockAgeChart.h"
 
 #include "files/Output.h"
 #include "files/Workbook.h"
@@ -100,9 +102,12 @@ void graficoSheet(lxw_workbook* wb, const PlanilhaGrafico& g, const Formats& for
         lxw_chart_fill fill{rgb(g.cores[size_t(n)]), 0, 0};
         chart_series_set_fill(series, &fill);
     }
-    const QByteArray titulo = g.celulas.front().value.toString().toUtf8();
+    const QByteArray titulo = reports::TituloGrafico.toUtf8();
     chart_title_set_name(chart, titulo.constData());
-    chart_axis_set_reverse(chart->y_axis);   // a bar chart's categories run up the y axis
+    // A bar chart's categories run up its y axis: reversed, first line on top, with the
+    // value axis kept at the bottom.
+    chart_axis_set_reverse(chart->y_axis);
+    chart_axis_set_crossing_max(chart->y_axis);
     chart_axis_set_num_format(chart->x_axis, "#,##0");
     chart_axis_set_name(chart->x_axis, "Kg");
     chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
