@@ -112,7 +112,7 @@ TEST_F(StockAgeChartWindow, TheChartBoxIsTickedAndUntickingItLeavesTheChartOut) 
     TF_RIdadeEstoque& w = window();
     EXPECT_EQ(w.chkGrafico->text(), QString::fromUtf8("Gráfico"));
     EXPECT_TRUE(w.chkGrafico->isChecked());
-    EXPECT_EQ(w.chkGrafico->pos(), QPoint(336, 210));
+    EXPECT_EQ(w.chkGrafico->pos(), QPoint(367, 210));   // under "Sub-Produto"
     // Right of "Listar Etiquetas Vencidas", above the band group: nothing overlaps it.
     EXPECT_GT(w.chkGrafico->x(), w.ckbEtiquetasVencidas->geometry().right());
     EXPECT_LT(w.chkGrafico->geometry().bottom(), w.gpDiasFabricacao->y());
