@@ -44,6 +44,8 @@ const QHash<QString, OptionRule>& optionRules() {
         {"--no-sub-produto", {false, [](O& o, auto&, auto&) { o.subProduto = false; }}},
         {"--vencidas", {false, [](O& o, auto&, auto&) { o.vencidas = true; }}},
         {"--no-vencidas", {false, [](O& o, auto&, auto&) { o.vencidas = false; }}},
+        {"--grafico", {false, [](O& o, auto&, auto&) { o.grafico = true; }}},
+        {"--sem-grafico", {false, [](O& o, auto&, auto&) { o.grafico = false; }}},
         {"--pdf", {true, [](O& o, auto&, const QString& v) { o.pdf = v; }}},
         {"--csv", {true, [](O& o, auto&, const QString& v) { o.csv = v; }}},
         {"--xlsx", {true, [](O& o, auto&, const QString& v) { o.xlsx = v; }}},
@@ -51,9 +53,12 @@ const QHash<QString, OptionRule>& optionRules() {
     return table;
 }
 
-// The option that a pair such as --tendal / --no-tendal sets, so that it is given once.
+// The option that a pair such as --tendal / --no-tendal (--grafico / --sem-grafico) sets,
+// so that it is given once.
 QString setting(const QString& option) {
-    return option.startsWith(QLatin1String("--no-")) ? QStringLiteral("--") + option.mid(5) : option;
+    for (const char* negation : {"--no-", "--sem-"})
+        if (option.startsWith(QLatin1String(negation))) return QStringLiteral("--") + option.mid(int(qstrlen(negation)));
+    return option;
 }
 
 } // namespace
@@ -137,12 +142,23 @@ the same report as "Visualiza" in a window whose filters were left alone:
                        "Listar Etiquetas Vencidas": list expired labels apart
                        (default: ticked, as in the window; --no-vencidas leaves them out)
 
+Chart ("Gráfico" in the window):
+  --grafico, --sem-grafico
+                       after the table, a page with the kg of each product line per band
+                       as stacked bars, the expired and about-to-expire kg as marks, and
+                       the age basis ("Idade = dias desde a fabricação, em DD/MM/AAAA
+                       HH:MM", the database's clock); in the xlsx, a sheet "Gráfico" with
+                       those figures and a stacked bar chart over them (default: on, as
+                       in the window; --sem-grafico leaves both out). A run without rows
+                       has no chart
+
 Outputs (any of them):
   --pdf FILE           the printed report
   --csv FILE           the report query's rows: every column in order, header line always,
                        numbers with '.', NULL empty, date-times ISO 8601; "-" writes
                        them to standard output
-  --xlsx FILE          one sheet laid out like the printed report
+  --xlsx FILE          one sheet laid out like the printed report (with the age basis
+                       above the table), and the chart sheet
 
 The bands are those stored in the database (the six defaults are stored first when there
 are none). Exit status 0 on success, 1 on a refused filter, a bad option, a database

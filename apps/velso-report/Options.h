@@ -26,6 +26,7 @@ struct Options {
     double diasVencer = 5;
     bool tendal = true, desossa = true, miudos = true, subProduto = true;
     bool vencidas = true;           // "Listar Etiquetas Vencidas" starts ticked
+    bool grafico = true;            // "Gráfico": the chart page and the chart sheet
     QString pdf, csv, xlsx;         // outputs; at least one
 };
 

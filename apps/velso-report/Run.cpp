@@ -88,6 +88,7 @@ void ReportRun::setFilters(QTextStream& messages) {
     m_window->DefinirDiasVencer(m_options.diasVencer);
     m_window->DefinirTipos(m_options.tendal, m_options.desossa, m_options.miudos, m_options.subProduto);
     m_window->DefinirListarVencidas(m_options.vencidas);
+    m_window->DefinirGrafico(m_options.grafico);
 }
 
 void ReportRun::openQuery() { m_window->AbrirRelatorio(); }
@@ -95,7 +96,7 @@ db::Query& ReportRun::query() { return *m_window->Q_Relatorio; }
 report::Report& ReportRun::report() { return *m_window->ppRelatorio; }
 reports::CabecalhoIdadeEstoque ReportRun::header() const { return m_window->Cabecalho(); }
 
-RunOutputs::RunOutputs(const Options& options) {
+RunOutputs::RunOutputs(const Options& options) : m_grafico(options.grafico) {
     const auto add = [this](const QString& path) { return path.isEmpty() ? nullptr : &m_set.add(path); };
     m_csv = add(options.csv == QLatin1String("-") ? QStringLiteral("/dev/stdout") : options.csv);
     m_xlsx = add(options.xlsx);
@@ -104,7 +105,7 @@ RunOutputs::RunOutputs(const Options& options) {
 
 void RunOutputs::write(ReportRun& run) {
     if (m_csv) m_csv->fill([&run](QIODevice& device) { writeCsv(run.query(), device); });
-    if (m_xlsx) writeXlsx(run.query(), XlsxContext{run.header(), {}, run.report().now()}, *m_xlsx);
+    if (m_xlsx) writeXlsx(run.query(), XlsxContext{run.header(), {}, run.report().now(), m_grafico}, *m_xlsx);
     if (m_pdf) m_pdf->fill([&run](QIODevice& device) { report::PdfFileDevice::write(run.report().generate(), device); });
     m_set.commit();
 }

@@ -59,6 +59,7 @@ private:
     files::Output* m_csv = nullptr;
     files::Output* m_xlsx = nullptr;
     files::Output* m_pdf = nullptr;
+    bool m_grafico = true;
 };
 
 // The whole command: returns the exit status, messages on `err`.

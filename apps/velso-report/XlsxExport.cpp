@@ -2,6 +2,7 @@
 #include "XlsxExport.h"
 
 #include "reports/Q_Relatorio.h"
+#include "reports/StockAgeChart.h"
 #include "reports/StockAgeRows.h"
 
 #include "querypipeline/QueryPipeline.h"
@@ -70,6 +71,9 @@ void Montagem::cabecalho(report::DataPipeline& rows, const XlsxContext& c) {
     put(5, 1, reports::EcoProduto(c.cabecalho.produto, c.cabecalho.produtoDescricao));
     put(6, 0, QStringLiteral("Listar Etiquetas Vencidas"), Estilo::Rotulo);
     put(6, 1, c.cabecalho.listarVencidas ? QStringLiteral("Sim") : QString::fromUtf8("Não"));
+
+    const QString base = reports::BaseIdade(field("P_DATA_ESTOQUE").toDateTime());
+    if (!base.isEmpty()) put(kTitulo1 - 1, 0, base, Estilo::Nota);
 
     m_p.primeiraLinhaTitulos = kTitulo1;
     put(kTitulo1, 0, {}, Estilo::Titulo1, 1);
@@ -142,6 +146,36 @@ void Montagem::corpo(report::DataPipeline& rows) {
     totais(row + 1, geral, mediaGeral, QStringLiteral("Total"));
 }
 
+// The chart sheet over the lines that the rows summed into.
+PlanilhaGrafico planilhaGrafico(const reports::GraficoIdadeEstoque& grafico, const XlsxContext& c) {
+    PlanilhaGrafico g;
+    const auto put = [&g](int row, int col, const QVariant& value, Estilo estilo) { g.celulas.push_back({row, col, value, estilo, -1}); };
+    put(0, 0, reports::TituloGrafico, Estilo::Titulo);
+    put(1, 0, reports::BaseIdade(grafico.dataEstoque()), Estilo::Nota);
+    g.linhaTitulos = 3;
+    const int faixas = PlanilhaGrafico::kColunaFaixas, total = faixas + 6;
+    put(g.linhaTitulos, 0, QStringLiteral("Linha Produto"), Estilo::Titulo1);
+    for (int n = 0; n < 6; ++n) {
+        put(g.linhaTitulos, faixas + n, reports::LegendaFaixa(c.cabecalho.descricoesFaixas[size_t(n)]), Estilo::Titulo1);
+        g.cores[size_t(n)] = reports::CorFaixa(n);
+    }
+    put(g.linhaTitulos, total, QStringLiteral("Total"), Estilo::Titulo1);
+    put(g.linhaTitulos, total + 1, QStringLiteral("Vencidos"), Estilo::Titulo1);
+    put(g.linhaTitulos, total + 2, grafico.legendaAVencer(), Estilo::Titulo1);
+    g.primeiraLinha = g.linhaTitulos + 1;
+    int row = g.primeiraLinha;
+    for (const reports::LinhaGrafico& l : grafico.linhas()) {
+        put(row, 0, l.descricao, Estilo::Texto);
+        for (int n = 0; n < 6; ++n) put(row, faixas + n, l.pesos[size_t(n)], Estilo::Peso);
+        put(row, total, l.total, Estilo::Peso);
+        put(row, total + 1, l.vencidos, Estilo::Peso);
+        put(row, total + 2, l.aVencer, Estilo::Peso);
+        ++row;
+    }
+    g.ultimaLinha = row - 1;
+    return g;
+}
+
 } // namespace
 
 const Celula* Planilha::at(int row, int col) const {
@@ -157,6 +191,7 @@ Planilha montarPlanilha(report::DataPipeline& linhas, const XlsxContext& context
     Montagem m(p);
     m.cabecalho(rows, context);
     m.corpo(rows);
+    if (context.grafico && !rows.grafico().linhas().empty()) p.grafico = planilhaGrafico(rows.grafico(), context);
     return p;
 }
 

@@ -1,9 +1,12 @@
-// Writing the laid-out stock age sheet with libxlsxwriter; see XlsxExport.h.
+// Writing the laid-out stock age sheets with libxlsxwriter; see XlsxExport.h.
 #include "XlsxExport.h"
+
+#include "reports/StockAgeChart.h"
 
 #include "files/Output.h"
 #include "files/Workbook.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <xlsxwriter.h>
@@ -34,6 +37,7 @@ Formats makeFormats(lxw_workbook* wb) {
     add(Estilo::CaixasTotal, [&](lxw_format* x) { total(x); format_set_num_format(x, "#,##0;-#,##0;"); });
     add(Estilo::PesoTotal, [&](lxw_format* x) { total(x); format_set_num_format(x, "#,##0.0;-#,##0.0;"); });
     add(Estilo::Total, total);
+    add(Estilo::Nota, [](lxw_format* x) { format_set_italic(x); });
     return f;
 }
 
@@ -74,6 +78,46 @@ void pageSetup(lxw_worksheet* ws, const Planilha& p) {
     worksheet_set_footer(ws, footer.constData());
 }
 
+lxw_color_t rgb(const QColor& c) { return lxw_color_t(c.rgb() & 0xFFFFFF); }
+
+// The figures and, under them, a stacked bar chart whose series are the band columns and
+// whose categories are the product lines, first line on top.
+void graficoSheet(lxw_workbook* wb, const PlanilhaGrafico& g, const Formats& formats) {
+    const QByteArray nome = NomePlanilhaGrafico.toUtf8();
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nome.constData());
+    worksheet_set_landscape(ws);
+    worksheet_set_paper(ws, 9);   // A4
+    worksheet_set_column(ws, 0, 0, 34, nullptr);
+    worksheet_set_column(ws, 1, 9, 12, nullptr);
+    for (const Celula& c : g.celulas) writeCell(ws, c, formats.at(c.estilo));
+
+    lxw_chart* chart = workbook_add_chart(wb, LXW_CHART_BAR_STACKED);
+    const auto first = lxw_row_t(g.primeiraLinha), last = lxw_row_t(g.ultimaLinha);
+    for (int n = 0; n < 6; ++n) {
+        const auto col = lxw_col_t(PlanilhaGrafico::kColunaFaixas + n);
+        lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+        chart_series_set_name_range(series, nome.constData(), lxw_row_t(g.linhaTitulos), col);
+        chart_series_set_categories(series, nome.constData(), first, 0, last, 0);
+        chart_series_set_values(series, nome.constData(), first, col, last, col);
+        lxw_chart_fill fill{rgb(g.cores[size_t(n)]), 0, 0};
+        chart_series_set_fill(series, &fill);
+    }
+    const QByteArray titulo = reports::TituloGrafico.toUtf8();
+    chart_title_set_name(chart, titulo.constData());
+    // A bar chart's categories run up its y axis: reversed, first line on top, with the
+    // value axis kept at the bottom.
+    chart_axis_set_reverse(chart->y_axis);
+    chart_axis_set_crossing_max(chart->y_axis);
+    chart_axis_set_num_format(chart->x_axis, "#,##0");
+    chart_axis_set_name(chart->x_axis, "Kg");
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
+    const int linhas = g.ultimaLinha - g.primeiraLinha + 1;
+    lxw_chart_options options{};
+    options.x_scale = 2.0;                                  // 960 px wide
+    options.y_scale = std::max(1.0, (120.0 + 30.0 * linhas) / 288.0);
+    worksheet_insert_chart_opt(ws, last + 2, 0, chart, &options);
+}
+
 } // namespace
 
 void gravarXlsx(const Planilha& planilha, files::Output& out) {
@@ -82,6 +126,7 @@ void gravarXlsx(const Planilha& planilha, files::Output& out) {
         const Formats formats = makeFormats(wb);
         pageSetup(ws, planilha);
         for (const Celula& c : planilha.celulas) writeCell(ws, c, formats.at(c.estilo));
+        if (planilha.grafico) graficoSheet(wb, *planilha.grafico, formats);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "reports/StockAgeRows.h"
 
 #include "querypipeline/QueryPipeline.h"
+#include "report/BarChart.h"
 
 namespace reports {
 
@@ -21,9 +22,11 @@ StockAgeLayout::StockAgeLayout(std::unique_ptr<report::DataPipeline> adaptador, 
       m_rows(std::make_unique<StockAgeRows>(linhas ? *linhas : *m_source)),
       m_report(std::make_unique<report::Report>()) {
     layout::construirRelatorio(*m_report, configuracao);
+    layout::construirPaginaGrafico(*m_report);
     m_report->setPipeline(m_rows.get());
     m_report->setBeforePrint([this] { ppRelatorioBeforePrint(); });
     m_report->pageHeader().setBeforePrint([this] { ppHeaderBand1BeforePrint(); });
+    m_report->closingPage().setBeforePrint([this] { ppGraficoBeforePrint(); });
 }
 
 StockAgeLayout::~StockAgeLayout() = default;
@@ -57,6 +60,19 @@ void StockAgeLayout::ppHeaderBand1BeforePrint() {
     m_report->element<report::CheckBox>(QStringLiteral("ppChkListaVencidos")).setChecked(cabecalho.listarVencidas);
     m_report->element<report::Label>(QStringLiteral("ppLabelP_PRODUTO"))
         .setCaption(EcoProduto(cabecalho.produto, cabecalho.produtoDescricao));
+}
+
+// The legend takes the band captions as the last page header printed them.
+void StockAgeLayout::ppGraficoBeforePrint() {
+    const GraficoIdadeEstoque& grafico = m_rows->grafico();
+    m_report->closingPage().setVisible(m_grafico && !grafico.linhas().empty());
+    if (!m_report->closingPage().isVisible()) return;
+    std::array<QString, 6> legendas;
+    for (int n = 1; n <= 6; ++n)
+        legendas[size_t(n - 1)] =
+            m_report->element<report::Label>(QStringLiteral("pplblDiasColuna%1").arg(n, 2, 10, QLatin1Char('0'))).caption();
+    m_report->element<report::Label>(QStringLiteral("ppLblBaseIdade")).setCaption(BaseIdade(grafico.dataEstoque()));
+    m_report->element<report::BarChart>(QStringLiteral("ppGrafico")).setData(DadosGrafico(grafico, legendas));
 }
 
 QString LegendaFaixa(const std::optional<QString>& descricao) {

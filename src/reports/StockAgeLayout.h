@@ -9,6 +9,10 @@
 // box, the product echo), asked for before every page header. A run without rows prints
 // the header all the same and one line saying that no box matches the filters.
 //
+// After the table, when asked for (setGrafico) and when there are rows, a chart page
+// shows the kg of each product line per band, the expired and about-to-expire kg and the
+// age basis ("Idade = dias desde a fabricação, em ..."), under the header's upper part.
+//
 // The subtotal and grand-total averages come from a row of the line (of the report) that
 // carries one, so a last row whose own total weight is 0 or below does not blank them
 // (see StockAgeRows.h).
@@ -71,10 +75,15 @@ public:
     // it those fields print blank then.
     using FonteEco = std::function<QVariantHash()>;
     void setFonteEco(FonteEco fonte);
+    // The chart page after the table; off until asked for (the window's "Gráfico").
+    void setGrafico(bool imprimir) { m_grafico = imprimir; }
+    bool grafico() const { return m_grafico; }
 
     // The two handlers, bound to the report; public so that a test can run them alone.
     void ppRelatorioBeforePrint();
     void ppHeaderBand1BeforePrint();
+    // Before the chart page: shows it with the rows' chart, or hides it.
+    void ppGraficoBeforePrint();
 
 private:
     StockAgeLayout(std::unique_ptr<report::DataPipeline> adaptador, report::DataPipeline* linhas,
@@ -84,6 +93,7 @@ private:
     std::unique_ptr<report::Report> m_report;
     FonteCabecalho m_cabecalho;
     FonteLogotipo m_logotipo;
+    bool m_grafico = false;
 };
 
 // Header texts that the rules give: "-" for a missing band; "Cx"/"Kg" unless the band's

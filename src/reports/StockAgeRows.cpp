@@ -7,6 +7,7 @@ void StockAgeRows::first() {
     m_linhas.first();
     m_mediaGeral = QVariant();
     m_temLinha = false;
+    m_grafico.limpar();
     m_semLinhas = m_linhas.eof() && m_fonteEco;
     m_eco = m_semLinhas ? m_fonteEco() : QVariantHash();
     carregar();
@@ -29,6 +30,7 @@ QVariant StockAgeRows::value(const QString& field) const {
 
 void StockAgeRows::carregar() {
     if (m_linhas.eof()) return;
+    m_grafico.adicionar(m_linhas);
     const QVariant linha = m_linhas.value(QStringLiteral("CODIGO_LINHA"));
     if (!m_temLinha || linha != m_linha) {
         m_linha = linha;

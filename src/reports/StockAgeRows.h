@@ -8,7 +8,11 @@
 //
 // When the statement gives no row, the page header still echoes the filters: the values
 // come from the echo source (the filter texts, the stock date and the user), if one is set.
+//
+// The rows that pass since first() also sum into the stock age chart (StockAgeChart.h).
 #pragma once
+
+#include "reports/StockAgeChart.h"
 
 #include "report/Pipeline.h"
 
@@ -32,6 +36,8 @@ public:
     bool eof() const override { return m_linhas.eof(); }
     QVariant value(const QString& field) const override;
     bool valuesWithoutRows() const override { return m_semLinhas; }
+    // The chart of the rows read since first().
+    const GraficoIdadeEstoque& grafico() const { return m_grafico; }
 
 private:
     void carregar();
@@ -44,6 +50,7 @@ private:
     bool m_temLinha = false;
     QVariant m_mediaLinha;
     QVariant m_mediaGeral;
+    GraficoIdadeEstoque m_grafico;
 };
 
 } // namespace reports

@@ -79,6 +79,9 @@ TF_RIdadeEstoque::TF_RIdadeEstoque(QWidget* parent) : TF_Print_Form5(parent) {
 
     buildFilters();
     buildBands();
+    // Beside the expired-labels box, under "Sub-Produto", outside the filters' fixed layout;
+    // it comes after the band grid in tab order.
+    chkGrafico = checkBox(this, "chkGrafico", "Gráfico", 367, 210, 80);
     bindFilterEvents();
     bindBandEvents();
     buildReport();

@@ -88,6 +88,7 @@ public:
     QCheckBox* chkMiudos;
     QCheckBox* chkSubProduto;
     QCheckBox* ckbEtiquetasVencidas;
+    QCheckBox* chkGrafico;   // "Gráfico": the chart page after the table; ticked
 
     // Bands: the group box, the grid over Q_DiasFabricacao and the save button.
     QGroupBox* gpDiasFabricacao;
@@ -138,6 +139,7 @@ public:
     void DefinirDiasVencer(double dias);
     void DefinirTipos(bool tendal, bool desossa, bool miudos, bool subProduto);
     void DefinirListarVencidas(bool listar);
+    void DefinirGrafico(bool imprimir);
     // Loads the bands as showing the window does.
     void CarregarFaixas();
     // Steps of B_VisualizaClick up to opening Q_Relatorio (line key, binding, open).

@@ -245,3 +245,4 @@ void TF_RIdadeEstoque::DefinirTipos(bool tendal, bool desossa, bool miudos, bool
 }
 
 void TF_RIdadeEstoque::DefinirListarVencidas(bool listar) { ckbEtiquetasVencidas->setChecked(listar); }
+void TF_RIdadeEstoque::DefinirGrafico(bool imprimir) { chkGrafico->setChecked(imprimir); }

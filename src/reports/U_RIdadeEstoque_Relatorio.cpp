@@ -92,6 +92,7 @@ void TF_RIdadeEstoque::AbrirRelatorio() {
     filtros.faixas = FaixasAtuais();
     reports::BindRelatorioIdadeEstoque(*Q_Relatorio, filtros);
     ppRelatorio->setAuthor(UsuarioSessao());   // every output of this run names its user
+    m_layout->setGrafico(chkGrafico->isChecked());
 
     BusyCursor busy;
     Q_Relatorio->open();

@@ -67,6 +67,7 @@ TEST_F(CommandAndWindow, EveryCommandDefaultIsTheWindowsDefault) {
         {"--miudos", o.miudos, w.chkMiudos->isChecked()},
         {"--sub-produto", o.subProduto, w.chkSubProduto->isChecked()},
         {"--vencidas", o.vencidas, w.ckbEtiquetasVencidas->isChecked()},
+        {"--grafico", o.grafico, w.chkGrafico->isChecked()},
     };
     for (const auto& c : cases) EXPECT_EQ(c.command, c.window) << c.filter;
 }

@@ -49,6 +49,8 @@ TEST(VelsoReportOptions, FiltersAndOutputs) {
     EXPECT_EQ(defaults.diasVencer, 5);
     EXPECT_TRUE(defaults.vencidas);   // the window starts with expired labels listed
     EXPECT_FALSE(parseOptions({"--db", "d", "--xlsx", "r.xlsx", "--no-vencidas"}).vencidas);
+    EXPECT_TRUE(defaults.grafico);    // the window starts with "Gráfico" ticked
+    EXPECT_FALSE(parseOptions({"--db", "d", "--xlsx", "r.xlsx", "--sem-grafico"}).grafico);
     EXPECT_TRUE(parseOptions({"--help"}).help);
 }
 
@@ -64,6 +66,7 @@ TEST(VelsoReportOptions, BadCommandLinesAreRefused) {
         {"fraction of a day", {"--db", "d", "--pdf", "r", "--dias-vencer", "2.5"}},
         {"pair given twice", {"--db", "d", "--pdf", "r", "--tendal", "--no-tendal"}},
         {"switch with a value", {"--db", "d", "--pdf", "r", "--vencidas=1"}},
+        {"chart pair given twice", {"--db", "d", "--pdf", "r", "--sem-grafico", "--grafico"}},
         {"output path taken as an option", {"--db", "d", "--pdf", "--csv"}},
         {"one file for two outputs", {"--db", "d", "--pdf", "r", "--csv", "./r"}},
     };

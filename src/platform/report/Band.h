@@ -10,7 +10,7 @@
 
 namespace report {
 
-enum class BandKind { PageHeader, GroupHeader, Detail, GroupFooter, Summary, NoData, PageFooter };
+enum class BandKind { PageHeader, GroupHeader, Detail, GroupFooter, Summary, NoData, PageFooter, ClosingPage };
 
 class Band {
 public:

@@ -92,7 +92,7 @@ double Generator::bodyBottom() const {
     return ps.sizeMm().height() - ps.marginsMm.bottom() - (footer.isUsed() ? footer.height() : 0.0);
 }
 
-void Generator::startPage() {
+void Generator::startPage(double headerMm) {
     Page p;
     p.number = int(m_doc.pages.size()) + 1;
     p.sizeMm = m_report.pageSetup().sizeMm();
@@ -101,6 +101,11 @@ void Generator::startPage() {
     m_y = m_report.pageSetup().marginsMm.top();
     m_bodyTop = m_y;
     printBand(m_report.pageHeader());
+    if (headerMm > 0) {
+        const double cut = m_bodyTop + headerMm;
+        std::erase_if(page().items, [cut](const DisplayItem& it) { return it.rect.top() >= cut - kEpsMm; });
+        m_y = cut;
+    }
     m_bodyTop = m_y;
 }
 
@@ -113,6 +118,10 @@ double Generator::printBand(const Band& band, double keepWithMm) {
     if (!band.isUsed()) return -1.0;
     if (band.beforePrint()) band.beforePrint()();
     if (!band.isVisible()) return -1.0;
+    if (band.kind() == BandKind::ClosingPage) {
+        finishPage();
+        startPage(m_report.closingPageHeaderMm());
+    }
 
     double growth = 0.0;
     for (const auto& e : band.elements())
@@ -258,6 +267,7 @@ Document Generator::run() {
     } else {
         printBand(m_report.noData());
     }
+    printBand(m_report.closingPage());
     finishPage();
     fillPageCounts();
     return std::move(m_doc);

@@ -1,8 +1,9 @@
 // Generation: walks a report's pipeline once and lays its bands out into pages.
 // Page header at the top and page footer at the bottom of every page; group headers
 // and footers around each run of equal break values (a footer also for a group of one
-// row); the detail per row; the summary after the last row. A band that does not fit
-// moves to a new page; a band taller than a whole page is split across pages.
+// row); the detail per row; the summary after the last row; then the closing page, when
+// its handler leaves it visible, on a page of its own. A band that does not fit moves to a
+// new page; a band taller than a whole page is split across pages.
 #pragma once
 
 #include "report/Report.h"
@@ -32,7 +33,8 @@ private:
     void accumulate(const Row& row);
     void resetSums(int level);
 
-    void startPage();
+    // `headerMm` > 0: the page header keeps only its items that start within it.
+    void startPage(double headerMm = 0.0);
     void finishPage();
     Page& page() { return m_doc.pages.back(); }
     double bodyBottom() const;

@@ -30,6 +30,7 @@ std::vector<const Band*> Report::bands() const {
     for (auto it = m_groups.rbegin(); it != m_groups.rend(); ++it) all.push_back(&(*it)->footer());
     all.push_back(&m_summary);
     all.push_back(&m_noData);
+    all.push_back(&m_closingPage);
     all.push_back(&m_pageFooter);
     return all;
 }

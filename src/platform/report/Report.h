@@ -66,6 +66,14 @@ public:
     const Band& detail() const { return m_detail; }
     const Band& summary() const { return m_summary; }
     const Band& pageFooter() const { return m_pageFooter; }
+    // A page of its own after the rows (after the summary, or the no-data band), printed
+    // when its before-print handler leaves it visible: a chart or a recap. That page's
+    // header keeps only the page header's items that start within its first
+    // closingPageHeaderMm (0: the whole header), for a page without the column headings.
+    Band& closingPage() { return m_closingPage; }
+    const Band& closingPage() const { return m_closingPage; }
+    double closingPageHeaderMm() const { return m_closingPageHeaderMm; }
+    void setClosingPageHeaderMm(double mm) { m_closingPageHeaderMm = mm; }
 
     // Groups nest in the order they are added: the first is the outermost.
     Group& addGroup(const QString& name, const QString& breakField);
@@ -100,6 +108,8 @@ private:
     Band m_summary{BandKind::Summary};
     Band m_noData{BandKind::NoData};
     Band m_pageFooter{BandKind::PageFooter};
+    Band m_closingPage{BandKind::ClosingPage};
+    double m_closingPageHeaderMm = 0.0;
     std::vector<std::unique_ptr<Group>> m_groups;
 };
 
