@@ -66,12 +66,13 @@ TF_EtiquetasFaixa::TF_EtiquetasFaixa(QWidget* parent) : TF_Consult_Form5(parent)
     DS_Etiquetas = new db::QueryModel(*Q_Etiquetas, this);
     std::vector<db::QueryColumn> colunas;
     for (const ColunaGrade& c : kColunas)
-        colunas.push_back(db::QueryColumn{QLatin1String(c.field), QString::fromUtf8(c.titulo), c.largura, true, false});
+        colunas.push_back(db::QueryColumn{QLatin1String(c.field), QString::fromUtf8(c.titulo), 0, true, false});
     DS_Etiquetas->setColumns(colunas);
     gridEtiquetas->setModel(DS_Etiquetas);
     gridEtiquetas->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridEtiquetas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridEtiquetas->verticalHeader()->setVisible(false);
+    // Widths on the view: a width hint of the model would leave the titles no height.
     for (int i = 0; i < int(std::size(kColunas)); ++i) gridEtiquetas->setColumnWidth(i, kColunas[i].largura);
 
     auto* dock = static_cast<ui::DockLayout*>(layout());

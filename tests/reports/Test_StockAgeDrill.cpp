@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,12 +61,17 @@ struct ListaVista {
     QString celula, totais;
     QObject* dono = nullptr;
     QStringList etiquetas;
+    QStringList titulos;
+    int alturaTitulos = 0;
 };
 
 ListaVista olhar(TF_EtiquetasFaixa& lista) {
     ListaVista v{lista.Quantidade(), lista.PesoTotal(), lista.lblCelula->text(), lista.lblTotais->text(), lista.parent(), {}};
     for (int row = 0; row < lista.gridEtiquetas->model()->rowCount(); ++row)
         v.etiquetas << lista.gridEtiquetas->model()->index(row, 4).data().toString();   // age, oldest first
+    for (int column = 0; column < lista.gridEtiquetas->model()->columnCount(); ++column)
+        v.titulos << lista.gridEtiquetas->model()->headerData(column, Qt::Horizontal).toString();
+    v.alturaTitulos = lista.gridEtiquetas->horizontalHeader()->height();
     return v;
 }
 
@@ -144,6 +150,9 @@ TEST_F(StockAgeDrill, ACellOfThePreviewOpensItsBoxesByClickAndByEnter) {
         EXPECT_EQ(v.etiquetas, (QStringList{"9", "3", "1"}));   // oldest first
     }
     EXPECT_EQ(listas[0].totais, QStringLiteral("3 etiqueta(s) - 33,500 kg"));
+    EXPECT_EQ(listas[0].titulos, QStringList({"Etiqueta", "Almoxarifado", QString::fromUtf8("Produção"), "Validade",
+                                              "Idade (dias)", "Peso (kg)"}));
+    EXPECT_GT(listas[0].alturaTitulos, 10);   // the titles show
     EXPECT_TRUE(listas[0].celula.contains(QStringLiteral("Alcatra"))) << listas[0].celula.toStdString();
     EXPECT_TRUE(listas[0].celula.contains(QStringLiteral("Bovinos")));
     EXPECT_FALSE(listas[2].celula.contains(QStringLiteral("Alcatra")));   // the line's subtotal
