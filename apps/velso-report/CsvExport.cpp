@@ -51,8 +51,9 @@ QString csvValue(const QVariant& value) {
     }
 }
 
-void writeCsv(db::Query& query, QIODevice& out) {
-    const QStringList& columns = reports::ColunasRelatorioIdadeEstoque();
+void writeCsv(db::Query& query, QIODevice& out) { writeCsv(query, out, reports::ColunasRelatorioIdadeEstoque()); }
+
+void writeCsv(db::Query& query, QIODevice& out, const QStringList& columns) {
     QStringList fields;
     for (const QString& c : columns) fields << quoted(c);
     put(out, fields.join(QLatin1Char(',')) + QStringLiteral("\r\n"));

@@ -12,7 +12,9 @@ namespace db { class Query; }
 namespace velsoreport {
 
 QString csvValue(const QVariant& value);
-// Walks the open query from its first row; throws std::runtime_error when writing fails.
+// Walks the open query from its first row, writing `columns` (the stock age statement's
+// by default); throws std::runtime_error when writing fails.
+void writeCsv(db::Query& query, QIODevice& out, const QStringList& columns);
 void writeCsv(db::Query& query, QIODevice& out);
 
 } // namespace velsoreport

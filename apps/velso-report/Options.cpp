@@ -49,6 +49,10 @@ const QHash<QString, OptionRule>& optionRules() {
         {"--pdf", {true, [](O& o, auto&, const QString& v) { o.pdf = v; }}},
         {"--csv", {true, [](O& o, auto&, const QString& v) { o.csv = v; }}},
         {"--xlsx", {true, [](O& o, auto&, const QString& v) { o.xlsx = v; }}},
+        {"--boxes", {true, [](O& o, auto&, const QString& v) { o.boxes = v; }}},
+        {"--faixa", {true, [](O& o, const QString& n, const QString& v) { o.faixa = int(wholeNumber(n, v)); }}},
+        {"--vencidas-apenas", {false, [](O& o, auto&, auto&) { o.vencidasApenas = true; }}},
+        {"--a-vencer-apenas", {false, [](O& o, auto&, auto&) { o.aVencerApenas = true; }}},
     };
     return table;
 }
@@ -59,6 +63,20 @@ QString setting(const QString& option) {
     for (const char* negation : {"--no-", "--sem-"})
         if (option.startsWith(QLatin1String(negation))) return QStringLiteral("--") + option.mid(int(qstrlen(negation)));
     return option;
+}
+
+// The cell options name one cell, of a line, for --boxes and only with it.
+void checkBoxesCell(const Options& o) {
+    const int cells = (o.faixa != 0 ? 1 : 0) + (o.vencidasApenas ? 1 : 0) + (o.aVencerApenas ? 1 : 0);
+    if (o.boxes.isEmpty()) {
+        if (cells > 0) throw UsageError("--faixa, --vencidas-apenas and --a-vencer-apenas choose the cell of --boxes");
+        return;
+    }
+    if (cells != 1) throw UsageError("--boxes needs one cell: --faixa N, --vencidas-apenas or --a-vencer-apenas");
+    if (o.faixa != 0 && o.faixa > 6) throw UsageError("--faixa takes a band from 1 to 6");
+    if (o.linha == 0) throw UsageError("--boxes needs the product line (--linha N): a cell belongs to one line");
+    if (o.vencidasApenas && !o.vencidas)
+        throw UsageError("--vencidas-apenas with --no-vencidas lists nothing: expired boxes are left out");
 }
 
 } // namespace
@@ -95,11 +113,14 @@ Options parseOptions(const QStringList& arguments) {
     }
     if (o.help) return o;
     if (o.folder.isEmpty()) throw UsageError("--db DIR is required");
-    if (o.pdf.isEmpty() && o.csv.isEmpty() && o.xlsx.isEmpty())
-        throw UsageError("nothing to write: give --pdf, --csv and/or --xlsx");
+    if (o.pdf.isEmpty() && o.csv.isEmpty() && o.xlsx.isEmpty() && o.boxes.isEmpty())
+        throw UsageError("nothing to write: give --pdf, --csv, --xlsx and/or --boxes");
+    checkBoxesCell(o);
     // Two outputs into one file would leave only one of them.
+    if (o.csv == QLatin1String("-") && o.boxes == QLatin1String("-"))
+        throw UsageError("--csv and --boxes cannot both write to standard output");
     QSet<QString> targets;
-    for (const QString& path : {o.pdf, o.csv, o.xlsx}) {
+    for (const QString& path : {o.pdf, o.csv, o.xlsx, o.boxes}) {
         if (path.isEmpty() || path == QLatin1String("-")) continue;
         const QString absolute = QFileInfo(path).absoluteFilePath();
         if (targets.contains(absolute)) throw UsageError(QStringLiteral("%1 is given for two outputs").arg(path).toStdString());
@@ -110,6 +131,8 @@ Options parseOptions(const QStringList& arguments) {
 
 QString helpText() {
     return QStringLiteral(R"(usage: velso-report --db DIR [--user U] [filters] (--pdf FILE | --csv FILE | --xlsx FILE)...
+       velso-report --db DIR [--user U] [filters] --linha N [--produto CODE]
+                    (--faixa N | --vencidas-apenas | --a-vencer-apenas) --boxes FILE
 
 Runs the stock age report (EST04) of the database in DIR (or on the server a
 postgresql:// URI names) through the report
@@ -159,6 +182,15 @@ Outputs (any of them):
                        them to standard output
   --xlsx FILE          one sheet laid out like the printed report (with the age basis
                        above the table), and the chart sheet
+  --boxes FILE         the boxes behind one cell of the report, oldest first, as CSV
+                       (SEQUENCIAL_ETIQUETA, CODIGO_ALMOXARIFADO, DATA_PRODUCAO,
+                       DATA_VALIDADE, DIAS_PRODUCAO, PESO; "-" for standard output): the
+                       cell of --produto's row of line --linha (without --produto, or 0,
+                       the line's subtotal) chosen by one of
+    --faixa N          band N (1 to 6): its Cx and Kg count these boxes
+    --vencidas-apenas  the expired cell (needs "Listar Etiquetas Vencidas" ticked)
+    --a-vencer-apenas  the about-to-expire cell
+                       The boxes count and weigh what the report's cell shows.
 
 The bands are those stored in the database (the six defaults are stored first when there
 are none). Exit status 0 on success, 1 on a refused filter, a bad option, a database

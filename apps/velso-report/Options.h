@@ -28,10 +28,15 @@ struct Options {
     bool vencidas = true;           // "Listar Etiquetas Vencidas" starts ticked
     bool grafico = true;            // "Gráfico": the chart page and the chart sheet
     QString pdf, csv, xlsx;         // outputs; at least one
+    // The boxes of one cell of the report as CSV: the cell of --linha's (and --produto's)
+    // row in band `faixa` (1..6), or its expired or about-to-expire cell.
+    QString boxes;
+    int faixa = 0;                  // 0: not a band cell
+    bool vencidasApenas = false, aVencerApenas = false;
 };
 
 // Throws UsageError for an unknown or repeated option, a missing or malformed value,
-// no --db or no output.
+// no --db or no output, or a cell of --boxes that is not one cell of one line.
 Options parseOptions(const QStringList& arguments);
 QString helpText();
 

@@ -4,6 +4,7 @@
 #include "CsvExport.h"
 #include "XlsxExport.h"
 
+#include "reports/Q_EtiquetasFaixa.h"
 #include "reports/U_RIdadeEstoque.h"
 
 #include "database/U_Datamodule_Library.h"
@@ -11,6 +12,7 @@
 
 #include "core/SilentAbort.h"
 #include "db/Error.h"
+#include "db/Query.h"
 #include "db/Session.h"
 #include "db/Driver.h"
 #include "report/PdfFileDevice.h"
@@ -92,6 +94,21 @@ void ReportRun::setFilters(QTextStream& messages) {
 }
 
 void ReportRun::openQuery() { m_window->AbrirRelatorio(); }
+
+db::Query& ReportRun::openBoxes() {
+    using Tipo = reports::CelulaIdadeEstoque::Tipo;
+    const reports::FiltrosIdadeEstoque& filtros = m_window->FiltrosExecucao();
+    reports::CelulaIdadeEstoque celula;
+    celula.tipo = m_options.vencidasApenas ? Tipo::Vencidas : m_options.aVencerApenas ? Tipo::AVencer : Tipo::Faixa;
+    celula.faixa = m_options.faixa;
+    celula.linha = filtros.linha;       // the line's key, as the run read it from its code
+    celula.produto = filtros.produto;   // 0: the line's subtotal
+    m_boxes = std::make_unique<db::Query>(QStringLiteral("Data_Base"));
+    m_boxes->sql().setLines(reports::StatementEtiquetasFaixa());
+    reports::BindEtiquetasFaixa(*m_boxes, filtros, celula);
+    m_boxes->open();
+    return *m_boxes;
+}
 db::Query& ReportRun::query() { return *m_window->Q_Relatorio; }
 report::Report& ReportRun::report() { return *m_window->ppRelatorio; }
 reports::CabecalhoIdadeEstoque ReportRun::header() const { return m_window->Cabecalho(); }
@@ -101,12 +118,15 @@ RunOutputs::RunOutputs(const Options& options) : m_grafico(options.grafico) {
     m_csv = add(options.csv == QLatin1String("-") ? QStringLiteral("/dev/stdout") : options.csv);
     m_xlsx = add(options.xlsx);
     m_pdf = add(options.pdf);
+    m_boxes = add(options.boxes == QLatin1String("-") ? QStringLiteral("/dev/stdout") : options.boxes);
 }
 
 void RunOutputs::write(ReportRun& run) {
     if (m_csv) m_csv->fill([&run](QIODevice& device) { writeCsv(run.query(), device); });
     if (m_xlsx) writeXlsx(run.query(), XlsxContext{run.header(), {}, run.report().now(), m_grafico}, *m_xlsx);
     if (m_pdf) m_pdf->fill([&run](QIODevice& device) { report::PdfFileDevice::write(run.report().generate(), device); });
+    if (m_boxes)
+        m_boxes->fill([&run](QIODevice& device) { writeCsv(run.openBoxes(), device, reports::ColunasEtiquetasFaixa()); });
     m_set.commit();
 }
 

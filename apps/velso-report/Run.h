@@ -32,6 +32,8 @@ public:
     void setFilters(QTextStream& messages);
     // Opens the report query (the window's run up to the preview).
     void openQuery();
+    // Opens the list of the boxes of the options' cell, under the run's filters.
+    db::Query& openBoxes();
 
     db::Query& query();
     report::Report& report();
@@ -42,6 +44,7 @@ private:
     const Options m_options;
     std::unique_ptr<Host> m_host;
     TF_RIdadeEstoque* m_window = nullptr;   // owned by m_host
+    std::unique_ptr<db::Query> m_boxes;
 };
 
 // The files a run writes, made ready before the query runs (paths checked, temporary
@@ -60,6 +63,7 @@ private:
     files::Output* m_xlsx = nullptr;
     files::Output* m_pdf = nullptr;
     bool m_grafico = true;
+    files::Output* m_boxes = nullptr;
 };
 
 // The whole command: returns the exit status, messages on `err`.

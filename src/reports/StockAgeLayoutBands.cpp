@@ -2,6 +2,7 @@
 // left margin and from the top of the band; A4 landscape leaves 284.3 mm between margins.
 #include "reports/StockAgeLayoutBands.h"
 
+#include "reports/Q_EtiquetasFaixa.h"
 #include "reports/Q_Relatorio.h"
 
 namespace reports::layout {
@@ -152,6 +153,7 @@ void somas(Band& banda, const QString& prefixo, double topo, const Group* grupo)
         s.setDisplayFormat(c.formato);
         s.setBlankWhenZero(true);
         s.setInsetMm(kFolga);
+        if (grupo) s.setLink(ModeloLinkColuna(c.field, false));   // a line's boxes; the grand total lists none
     }
 }
 
@@ -203,6 +205,7 @@ void detalhe(Band& d) {
         f.setDisplayFormat(c.formato);
         f.setBlankWhenZero(true);
         f.setInsetMm(kFolga);
+        f.setLink(ModeloLinkColuna(c.field, true));
     }
     media(d, QStringLiteral("MEDIA_DIAS"), 0.1, false);
     const double regras[] = {0, 54.8, 79.1, 103.5, 127.8, 152.1, 176.5, 200.8, 234.4, 235.2, 259.8, 284.7};

@@ -152,6 +152,12 @@ public:
     // the band query in its current state, the expired check box, the product echo.
     reports::CabecalhoIdadeEstoque Cabecalho() const;
 
+    // The filters of the last run (AbrirRelatorio), which the preview's box lists take.
+    const reports::FiltrosIdadeEstoque& FiltrosExecucao() const { return m_filtrosExecucao; }
+    // Opens, modally and owned by `preview`, the list of the boxes behind a linked cell of
+    // the report (U_RIdadeEstoque_Etiquetas.cpp); a link of anything else does nothing.
+    void AbrirEtiquetas(QWidget* preview, const QString& link);
+
 protected:
     void FormShow(QObject* Sender) override;
     void FormClose(QObject* Sender, ui::CloseAction& Action) override;
@@ -188,4 +194,5 @@ private:
     bool m_produtoRecusado = false;   // the last exit check of EdtProduto refused its code
     TValoresDiasFabricacao* ValoresDiasFabricacao = nullptr;
     std::vector<QVariantList> FaixasCarregadas;   // the stored set as the band query last read it
+    reports::FiltrosIdadeEstoque m_filtrosExecucao;
 };

@@ -91,6 +91,7 @@ void TF_RIdadeEstoque::AbrirRelatorio() {
     filtros.produto = CodigoProduto(EdtProduto->text()).value_or(0.0);   // read as its check reads it
     filtros.faixas = FaixasAtuais();
     reports::BindRelatorioIdadeEstoque(*Q_Relatorio, filtros);
+    m_filtrosExecucao = filtros;
     ppRelatorio->setAuthor(UsuarioSessao());   // every output of this run names its user
     m_layout->setGrafico(chkGrafico->isChecked());
 
@@ -136,8 +137,13 @@ reports::CabecalhoIdadeEstoque TF_RIdadeEstoque::Cabecalho() const {
 
 // On screen: a preview window owned by this window, freed on every path, with every side
 // panel; its print button prints as Imprimir does (the printer devices' default options:
-// the print dialog, printing to a file offered).
-void TF_RIdadeEstoque::Visualizar() { TScreenPreviewDevice(this).print(ppRelatorio->generate()); }
+// the print dialog, printing to a file offered). A click on a cell lists its boxes.
+void TF_RIdadeEstoque::Visualizar() {
+    TScreenPreviewDevice preview(this);
+    preview.setLinkHandler([this](QWidget* shown, const QString& link) { AbrirEtiquetas(shown, link); },
+                           QStringLiteral("Etiquetas desta faixa"));
+    preview.print(ppRelatorio->generate());
+}
 
 // On paper: the printer device shows its print dialog first.
 void TF_RIdadeEstoque::Imprimir() { report::PrinterDevice().print(ppRelatorio->generate()); }

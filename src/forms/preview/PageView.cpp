@@ -3,8 +3,11 @@
 
 #include "report/Painter.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -23,12 +26,20 @@ PageView::PageView(QWidget* parent) : QAbstractScrollArea(parent) {
     m_background = palette().color(QPalette::Dark);
     verticalScrollBar()->setSingleStep(kScrollStep);
     horizontalScrollBar()->setSingleStep(kScrollStep);
+    viewport()->setMouseTracking(true);
 }
 
 void PageView::setDocument(std::shared_ptr<const Document> doc) {
     m_doc = std::move(doc);
     m_page = 0;
     m_highlight = QRectF();
+    m_focusedLink = -1;
+    // Only a document with links takes the focus, so plain previews keep their keys.
+    bool linked = false;
+    if (m_doc)
+        for (const Page& p : m_doc->pages)
+            linked = linked || std::any_of(p.items.begin(), p.items.end(), [](const DisplayItem& i) { return !i.link.isEmpty(); });
+    setFocusPolicy(linked ? Qt::ClickFocus : Qt::NoFocus);
     updateScrollBars();
     viewport()->update();
 }
@@ -47,6 +58,7 @@ void PageView::setPageIndex(int index) {
     const int count = m_doc ? m_doc->pageCount() : 0;
     m_page = count == 0 ? 0 : std::clamp(index, 0, count - 1);
     m_highlight = QRectF();
+    m_focusedLink = -1;
     updateScrollBars();
     viewport()->update();
 }
@@ -122,6 +134,90 @@ void PageView::paintEvent(QPaintEvent*) {
         const QRectF r(m_highlight.x() * ppm, m_highlight.y() * ppm, m_highlight.width() * ppm, m_highlight.height() * ppm);
         painter.fillRect(r.adjusted(-1, -1, 1, 1), QColor(255, 200, 0, 110));
     }
+    if (m_focusedLink >= 0) {
+        const QRectF f = page->items[size_t(m_focusedLink)].rect;
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(QRectF(f.x() * ppm, f.y() * ppm, f.width() * ppm, f.height() * ppm).adjusted(-1, -1, 1, 1));
+    }
+}
+
+// ---- linked texts ---------------------------------------------------------------------
+
+int PageView::linkIndexAt(const QPoint& viewportPos) const {
+    const Page* page = currentPage();
+    if (!page) return -1;
+    const double ppm = pixelsPerMm();
+    const QPointF mm = QPointF(viewportPos - pageOrigin()) / ppm;
+    for (size_t i = 0; i < page->items.size(); ++i) {
+        const DisplayItem& item = page->items[i];
+        if (!item.link.isEmpty() && item.rect.contains(mm)) return int(i);
+    }
+    return -1;
+}
+
+const DisplayItem* PageView::linkAt(const QPoint& viewportPos) const {
+    const int index = linkIndexAt(viewportPos);
+    return index < 0 ? nullptr : &currentPage()->items[size_t(index)];
+}
+
+QPoint PageView::viewportPosOf(const QRectF& rectMm) const {
+    return pageOrigin() + (rectMm.center() * pixelsPerMm()).toPoint();
+}
+
+void PageView::setFocusedLink(int itemIndex) {
+    const Page* page = currentPage();
+    const bool valid = page && itemIndex >= 0 && size_t(itemIndex) < page->items.size() &&
+                       !page->items[size_t(itemIndex)].link.isEmpty();
+    m_focusedLink = valid ? itemIndex : -1;
+    if (valid) ensureVisibleMm(page->items[size_t(itemIndex)].rect);
+    viewport()->update();
+}
+
+// The next (step 1) or previous (-1) linked text in the page's order; none focused starts
+// from the first or the last.
+void PageView::moveLinkFocus(int step) {
+    const Page* page = currentPage();
+    if (!page) return;
+    const int count = int(page->items.size());
+    for (int i = m_focusedLink < 0 ? (step > 0 ? 0 : count - 1) : m_focusedLink + step; i >= 0 && i < count; i += step)
+        if (!page->items[size_t(i)].link.isEmpty()) {
+            setFocusedLink(i);
+            return;
+        }
+}
+
+void PageView::mouseMoveEvent(QMouseEvent* event) {
+    const bool overLink = linkIndexAt(event->position().toPoint()) >= 0;
+    viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    viewport()->setToolTip(overLink ? m_linkToolTip : QString());
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void PageView::mousePressEvent(QMouseEvent* event) {
+    const int index = event->button() == Qt::LeftButton ? linkIndexAt(event->position().toPoint()) : -1;
+    if (index < 0) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    setFocusedLink(index);
+    emit linkActivated(currentPage()->items[size_t(index)].link);
+}
+
+void PageView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_focusedLink >= 0) {
+            emit linkActivated(currentPage()->items[size_t(m_focusedLink)].link);
+            return;
+        }
+        break;
+    case Qt::Key_Right: moveLinkFocus(1); return;
+    case Qt::Key_Left: moveLinkFocus(-1); return;
+    default: break;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void PageView::setHighlight(const QRectF& rectMm) {

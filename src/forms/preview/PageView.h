@@ -1,5 +1,8 @@
 // The scroll box of the page viewer: shows one page at a zoom, with dead space around it,
 // scroll bars whose ranges and steps the preview's keys use, and a highlight for search.
+// Texts that carry a link (DisplayItem::link) are live: the hand cursor and the link tool
+// tip over them, a click reports the link and makes its text the focused one, Enter
+// reports the focused text's link again, Left and Right move the focus among them.
 #pragma once
 
 #include "report/DisplayList.h"
@@ -36,15 +39,34 @@ public:
     void ensureVisibleMm(const QRectF& rectMm);
     void scrollToMm(double topMm);
 
+    // The tool tip over a linked text.
+    void setLinkToolTip(const QString& text) { m_linkToolTip = text; }
+    const QString& linkToolTip() const { return m_linkToolTip; }
+    // The linked item of the shown page at a viewport position; null when none.
+    const DisplayItem* linkAt(const QPoint& viewportPos) const;
+    // The viewport position of the centre of a page rectangle.
+    QPoint viewportPosOf(const QRectF& rectMm) const;
+    // The focused linked text of the shown page (-1: none), by its index among the page's items.
+    int focusedLink() const { return m_focusedLink; }
+    void setFocusedLink(int itemIndex);
+
+signals:
+    void linkActivated(const QString& link);
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     const Page* currentPage() const;
     QSizeF pageSizeMm() const;
     QPoint pageOrigin() const;   // viewport position of the page's top-left corner
     void updateScrollBars();
+    void moveLinkFocus(int step);
+    int linkIndexAt(const QPoint& viewportPos) const;
 
     std::shared_ptr<const Document> m_doc;
     int m_page = 0;
@@ -54,6 +76,8 @@ private:
     QColor m_pageColor;
     QColor m_background;
     QRectF m_highlight;
+    QString m_linkToolTip;
+    int m_focusedLink = -1;
 };
 
 } // namespace report

@@ -47,6 +47,9 @@ struct DisplayItem {
     double weightPt = 0.75;       // line and border weight
     QImage image;                 // already scaled to rect's aspect by the element
     bool checked = false;
+    // Text: what the text stands for, from its element's link (Elements.h); a viewer reports
+    // a click on it. Left out of the dump, which shows what prints.
+    QString link;
 
     QLineF line() const { return {rect.topLeft(), rect.bottomRight()}; }
 };

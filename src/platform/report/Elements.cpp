@@ -5,6 +5,8 @@
 
 #include "format/FormatSettings.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,6 +65,36 @@ void widenTo(QRectF& r, double w, Qt::Alignment alignment) {
 
 bool DataField::showsNumber(const EmitContext& ctx) const { return isNumber(ctx.fieldValue(m_field)); }
 
+namespace {
+const QRegularExpression& linkFieldPattern() {
+    static const QRegularExpression pattern(QStringLiteral("\\{([A-Za-z0-9_]+)\\}"));
+    return pattern;
+}
+
+// A value in a link: numbers in full precision, without group separators.
+QString linkValue(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return {};
+    return isNumber(value) ? QString::number(value.toDouble(), 'g', 17) : value.toString();
+}
+
+QString expandLink(const QString& pattern, const EmitContext& ctx) {
+    QString out;
+    qsizetype from = 0;
+    for (auto it = linkFieldPattern().globalMatch(pattern); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += pattern.mid(from, m.capturedStart() - from) + linkValue(ctx.fieldValue(m.captured(1)));
+        from = m.capturedEnd();
+    }
+    return out + pattern.mid(from);
+}
+} // namespace
+
+QStringList TextElement::linkFields() const {
+    QStringList fields;
+    for (auto it = linkFieldPattern().globalMatch(m_link); it.hasNext();) fields << it.next().captured(1);
+    return fields;
+}
+
 void TextElement::render(const EmitContext& ctx, const Placement& at, std::vector<DisplayItem>& out) const {
     QString shown = text(ctx);
     if (shown.isEmpty()) return;
@@ -89,6 +121,7 @@ void TextElement::render(const EmitContext& ctx, const Placement& at, std::vecto
     item.font = m_font;
     item.alignment = m_alignment;
     item.insetMm = inset;
+    if (!m_link.isEmpty()) item.link = expandLink(m_link, ctx);
     out.push_back(std::move(item));
 }
 

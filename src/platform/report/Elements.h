@@ -85,6 +85,12 @@ public:
     // (a rule or a neighbour is there); centred text keeps none. The box stays in place.
     double insetMm() const { return m_insetMm; }
     void setInsetMm(double mm) { m_insetMm = mm; }
+    // What each printing of the text stands for, carried by its display item: "{FIELD}"
+    // parts take the current row's value of FIELD. Empty (the default): nothing.
+    const QString& link() const { return m_link; }
+    void setLink(const QString& pattern) { m_link = pattern; }
+    // The fields the link reads.
+    QStringList linkFields() const;
 
     // The text this printing shows; empty prints nothing.
     virtual QString text(const EmitContext& ctx) const = 0;
@@ -98,6 +104,7 @@ private:
     Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_autoSize = false;
     double m_insetMm = 0.0;
+    QString m_link;
 };
 
 // Height in millimetres that one line of text of `points` needs in a layout.

@@ -20,7 +20,10 @@ bool isSplittable(const DisplayItem& item) {
 void Generator::prepare() {
     QStringList wanted;
     for (const Band* band : m_report.bands())
-        for (const auto& e : band->elements()) wanted += e->fieldsUsed();
+        for (const auto& e : band->elements()) {
+            wanted += e->fieldsUsed();
+            if (const auto* text = dynamic_cast<const TextElement*>(e.get())) wanted += text->linkFields();
+        }
     for (const auto& g : m_report.groups()) wanted << g->breakField() << g->outlineField();
     for (const QString& f : wanted) {
         const QString key = f.toUpper();

@@ -435,3 +435,31 @@ TEST_F(Generation, NoDataBandPrintsOnceWhenThereAreNoRows) {
 }
 
 } // namespace
+
+namespace {
+
+// A text's link takes the row's values, also of fields no element prints; a group
+// footer's link reads its group's last row; the dump shows what prints, not the links.
+TEST_F(Generation, LinksCarryTheirRowsValuesAndStayOutOfTheDump) {
+    TablePipeline rows({"A", "K", "V"}, {{1.0, QStringLiteral("x"), 1.5}, {1.0, QStringLiteral("y"), 2.0},
+                                         {2.0, QStringLiteral("z"), 4.0}});
+    Report r;
+    r.setPipeline(&rows);
+    Group& a = r.addGroup("grpA", "A");
+    a.footer().setHeight(4);
+    a.footer().add<SumField>("sumA", QRectF(0, 0, 30, 4), "V", &a).setLink(QStringLiteral("grupo={A}"));
+    r.detail().setHeight(4);
+    r.detail().add<DataField>("fldV", QRectF(0, 0, 30, 4), "V").setLink(QStringLiteral("a={A};k={K};v={V}"));
+    r.detail().add<DataField>("fldA", QRectF(40, 0, 30, 4), "A");
+    const Document linked = r.generate();
+    QStringList links;
+    for (const auto& it : linked.pages[0].items) links << it.name + "=" + it.link;
+    EXPECT_EQ(links.join(' '), "fldV=a=1;k=x;v=1.5 fldA= fldV=a=1;k=y;v=2 fldA= sumA=grupo=1 "
+                               "fldV=a=2;k=z;v=4 fldA= sumA=grupo=2");
+
+    r.element<DataField>("fldV").setLink({});
+    r.element<SumField>("sumA").setLink({});
+    EXPECT_EQ(dumpDocument(linked), dumpDocument(r.generate()));
+}
+
+} // namespace

@@ -6,6 +6,8 @@
 #include "preview/Thumbnails.h"
 #include "preview/Viewer.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -133,6 +135,61 @@ TEST_F(Viewer, PanelOptionsHideSidePanels) {
         m_viewer.setZoomSetting(mode);
         EXPECT_FALSE(m_viewer.grab().isNull());
     }
+}
+
+} // namespace
+
+namespace {
+
+// Linked texts of the shown page are live: hand cursor and tool tip over them, a click
+// reports the link and focuses its text, Enter reports it again, Right and Left move
+// among them. A document without links leaves the view out of the focus chain.
+TEST_F(Viewer, LinkedTextsReportClicksAndEnter) {
+    PageView& view = *m_viewer.pageView();
+    m_viewer.setDocument(m_report.generate());
+    EXPECT_EQ(view.focusPolicy(), Qt::NoFocus);
+
+    Document doc = m_report.generate();
+    std::vector<int> linked;
+    for (size_t i = 0; i < doc.pages[0].items.size(); ++i)
+        if (doc.pages[0].items[i].kind == DisplayItem::Kind::Text && linked.size() < 3) {
+            doc.pages[0].items[i].link = QStringLiteral("item %1").arg(i);
+            linked.push_back(int(i));
+        }
+    ASSERT_EQ(linked.size(), 3u);
+    m_viewer.setDocument(doc);
+    view.setLinkToolTip(QStringLiteral("Abrir"));
+    EXPECT_EQ(view.focusPolicy(), Qt::ClickFocus);
+    QSignalSpy activated(&view, &PageView::linkActivated);
+
+    const QPoint over = view.viewportPosOf(doc.pages[0].items[size_t(linked[1])].rect);
+    QMouseEvent move(QEvent::MouseMove, over, view.viewport()->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    EXPECT_EQ(view.viewport()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(view.viewport()->toolTip(), QStringLiteral("Abrir"));
+    ASSERT_NE(view.linkAt(over), nullptr);
+    EXPECT_EQ(view.linkAt(over)->link, QStringLiteral("item %1").arg(linked[1]));
+    EXPECT_EQ(view.linkAt(QPoint(2, 2)), nullptr);
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, over);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.takeFirst().at(0).toString(), QStringLiteral("item %1").arg(linked[1]));
+    EXPECT_EQ(view.focusedLink(), linked[1]);
+
+    const struct { Qt::Key key; int focused; } keys[] = {
+        {Qt::Key_Right, linked[2]}, {Qt::Key_Right, linked[2]}, {Qt::Key_Left, linked[1]}, {Qt::Key_Left, linked[0]}};
+    for (const auto& k : keys) {
+        QTest::keyClick(&view, k.key);
+        EXPECT_EQ(view.focusedLink(), k.focused);
+    }
+    QTest::keyClick(&view, Qt::Key_Return);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.takeFirst().at(0).toString(), QStringLiteral("item %1").arg(linked[0]));
+
+    m_viewer.nextPage();   // another page: nothing focused, Enter reports nothing
+    EXPECT_EQ(view.focusedLink(), -1);
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(activated.count(), 0);
 }
 
 } // namespace
