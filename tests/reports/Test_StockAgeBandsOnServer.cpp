@@ -14,7 +14,6 @@
 #include "format/FormatSettings.h"
 #include "ui/Form.h"
 
-#include <QUrl>
 
 namespace reports::testing {
 namespace {
@@ -25,7 +24,7 @@ protected:
     void SetUp() override {
         erp::server::createDatabase(uri(), {}, testserver::password());
         m_database.params().setValue(QStringLiteral("SERVER NAME"), uri());
-        m_database.params().setValue(QStringLiteral("USER NAME"), QUrl(testserver::uri()).userName());
+        m_database.params().setValue(QStringLiteral("USER NAME"), testserver::superuser());
         m_database.params().setValue(QStringLiteral("PASSWORD"), testserver::password());
         formatting::pinLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
         m_window.reset(ui::createForm<TF_RIdadeEstoque>());
@@ -34,12 +33,7 @@ protected:
         m_window.reset();
         formatting::pinLocale(std::nullopt);
     }
-    // The test's database as the server's superuser.
-    QString uri() const {
-        QUrl url(testserver::uri());
-        url.setPath(QLatin1Char('/') + m_server.name());
-        return url.toString();
-    }
+    QString uri() const { return m_server.uriFor(); }
     QStringList stored() const {
         erp::server::Connection c(uri(), testserver::password());
         const erp::server::Result r = c.query(QStringLiteral(

@@ -8,7 +8,6 @@
 #include "erp/server/PgConnection.h"
 #include "erp/server/ServerDatabase.h"
 
-#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,12 +25,7 @@ inline QString scalar(server::Connection& connection, const QString& sql, const 
 class ServerFixture : public ::testing::Test {
 protected:
     // The test's database as the superuser, or as `user` (a login role's lower-case name).
-    QString uri(const QString& user = {}) const {
-        QUrl url(testserver::uri());
-        url.setPath(QLatin1Char('/') + m_database.name());
-        if (!user.isEmpty()) url.setUserName(user);
-        return url.toString();
-    }
+    QString uri(const QString& user = {}) const { return m_database.uriFor(user); }
     static QString password() { return testserver::password(); }
 
     // Creates the stand-in (with `fill`'s rows) on the test's database.

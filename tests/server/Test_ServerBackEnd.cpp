@@ -27,7 +27,7 @@ protected:
         run(*m_a, "INSERT INTO FILHO VALUES (10, 1)");
     }
     std::unique_ptr<db::Connection> open(const QString& user = {}, const QString& pw = {}) const {
-        return db::postgres::PgConnection::open(ServerFixture::uri(), user.isEmpty() ? QUrl(testserver::uri()).userName() : user,
+        return db::postgres::PgConnection::open(ServerFixture::uri(), user.isEmpty() ? testserver::superuser() : user,
                                                 user.isEmpty() ? password() : pw);
     }
     static db::ResultSet run(db::Connection& c, const char* sql, const std::vector<db::BoundParam>& params = {}) {

@@ -57,7 +57,7 @@ protected:
         m_embedded.params().setValue(QStringLiteral("SERVER NAME"), folder);
         m_embedded.open();
         m_server.params().setValue(QStringLiteral("SERVER NAME"), uri());
-        m_server.params().setValue(QStringLiteral("USER NAME"), QUrl(testserver::uri()).userName());
+        m_server.params().setValue(QStringLiteral("USER NAME"), testserver::superuser());
         m_server.params().setValue(QStringLiteral("PASSWORD"), password());
         m_server.open();
     }

@@ -61,7 +61,8 @@ QString truncUnit(const QString& model) {
 
 QString castType(const QString& oracleType) {
     QString t = oracleType.toUpper().simplified();
-    if (t.startsWith(QLatin1String("VARCHAR2")) || t.startsWith(QLatin1String("NVARCHAR2"))) return QStringLiteral("VARCHAR") + t.mid(t.indexOf(u'(') < 0 ? t.size() : t.indexOf(u'('));
+    if (t.startsWith(QLatin1String("VARCHAR2"))) return QStringLiteral("VARCHAR") + t.mid(8);
+    if (t.startsWith(QLatin1String("NVARCHAR2"))) return QStringLiteral("VARCHAR") + t.mid(9);
     if (t.startsWith(QLatin1String("NUMBER"))) return QStringLiteral("NUMERIC") + t.mid(6);
     if (t == QLatin1String("DATE")) return QStringLiteral("TIMESTAMP(0)");
     if (t == QLatin1String("CLOB")) return QStringLiteral("TEXT");

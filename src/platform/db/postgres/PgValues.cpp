@@ -49,13 +49,20 @@ ServerValue serverValue(const BoundParam& p) {
     }
 }
 
+// The front end's type of a bind, from its value alone: nothing is formatted for it.
 dialect::Type dialectType(const BoundParam& p) {
-    const ServerValue s = serverValue(p);
-    switch (s.type) {
-    case numericOid: return dialect::Type::Number;
-    case timestampOid: return dialect::Type::Date;
-    case 0: return s.null ? dialect::Type::Unknown : dialect::Type::Text;
-    default: return dialect::Type::Unknown;
+    const QVariant& v = p.value;
+    if (!v.isValid() || v.isNull()) {
+        if (p.type == FieldType::Float || p.type == FieldType::Integer) return dialect::Type::Number;
+        return p.type == FieldType::DateTime ? dialect::Type::Date : dialect::Type::Unknown;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt:
+    case QMetaType::ULongLong: case QMetaType::Bool:
+        return dialect::Type::Number;
+    case QMetaType::QDateTime: case QMetaType::QDate: return dialect::Type::Date;
+    case QMetaType::QByteArray: return dialect::Type::Unknown;
+    default: return v.toString().isEmpty() ? dialect::Type::Unknown : dialect::Type::Text;
     }
 }
 

@@ -52,6 +52,7 @@ QString literal(const QString& s) {
 
 QString uri() { return readServerFile("uri"); }
 QString password() { return readServerFile("password"); }
+QString superuser() { return QUrl(uri()).userName(); }
 
 Database::Database(const QString& owner, const QString& ownerPassword)
     : m_name(QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(16)),
@@ -78,6 +79,10 @@ Database::~Database() {
     } catch (const std::exception&) {
         // the server is gone: its folder goes with it
     }
+}
+
+QString Database::uriFor(const QString& user) const {
+    return withDatabase(testserver::uri(), user.isEmpty() ? superuser() : user, m_name);
 }
 
 void Database::runAsOwner(const QString& sql) const { runOn(m_uri, m_ownerPassword, sql); }

@@ -10,6 +10,8 @@ namespace testserver {
 // with one clear line when no server runs.
 QString uri();
 QString password();
+// The superuser's name, as the URI gives it.
+QString superuser();
 
 // A fresh database owned by a login role (made if missing, its password set), dropped
 // with everything in it when this goes.
@@ -22,6 +24,8 @@ public:
 
     // The database's URI for its owner (no password).
     const QString& uri() const { return m_uri; }
+    // The database's URI for the server's superuser, or for another login `user`.
+    QString uriFor(const QString& user = {}) const;
     const QString& name() const { return m_name; }
     // Runs SQL (several statements allowed) as the owner; throws std::runtime_error.
     void runAsOwner(const QString& sql) const;
