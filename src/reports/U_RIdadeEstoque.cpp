@@ -162,6 +162,11 @@ void TF_RIdadeEstoque::FormShow(QObject* Sender) {
 }
 
 void TF_RIdadeEstoque::FormClose(QObject* Sender, ui::CloseAction& Action) {
+    if (m_executando) {   // the run cancels its statement and closes the window when it stops
+        m_fechamentoPedido = true;
+        Action = ui::CloseAction::caNone;
+        return;
+    }
     TF_Print_Form5::FormClose(Sender, Action);
     Q_DiasFabricacao->close();
     LiberarListaValores();

@@ -183,6 +183,7 @@ private:
     void GravarDiasFabricacao();
 
     // The run.
+    void AbrirCancelavel();
     reports::FaixasDias FaixasAtuais();
     void Visualizar();
     void Imprimir();
@@ -192,6 +193,8 @@ private:
     std::unique_ptr<reports::StockAgeLayout> m_layout;
     std::unique_ptr<TListaValores> ListaValores;
     bool m_produtoRecusado = false;   // the last exit check of EdtProduto refused its code
+    bool m_executando = false;        // Q_Relatorio's statement is running
+    bool m_fechamentoPedido = false;  // the window was closed while it ran
     TValoresDiasFabricacao* ValoresDiasFabricacao = nullptr;
     std::vector<QVariantList> FaixasCarregadas;   // the stored set as the band query last read it
     reports::FiltrosIdadeEstoque m_filtrosExecucao;

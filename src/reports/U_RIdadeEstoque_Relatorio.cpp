@@ -7,6 +7,7 @@
 #include "core/SilentAbort.h"
 #include "database/U_VELSO.h"
 #include "db/Query.h"
+#include "db/StatementWatch.h"
 #include "db/Values.h"
 #include "forms/ScreenPreviewDevice.h"
 #include "printer/PrinterDevice.h"
@@ -14,6 +15,7 @@
 #include "reports/Q_Relatorio.h"
 #include "reports/StockAgeLayout.h"
 #include "ui/Application.h"
+#include "ui/InputGate.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -95,8 +97,33 @@ void TF_RIdadeEstoque::AbrirRelatorio() {
     ppRelatorio->setAuthor(UsuarioSessao());   // every output of this run names its user
     m_layout->setGrafico(chkGrafico->isChecked());
 
-    BusyCursor busy;
-    Q_Relatorio->open();
+    AbrirCancelavel();
+}
+
+// Opens Q_Relatorio with the window alive: it repaints, and closing it (the exit button,
+// Esc, the title bar) cancels the statement in the database; once the statement has
+// stopped, the window closes without a word. Other input waits for the end of the run.
+void TF_RIdadeEstoque::AbrirCancelavel() {
+    m_fechamentoPedido = false;
+    m_executando = true;
+    {
+        struct Fim { bool& executando; ~Fim() { executando = false; } } fim{m_executando};
+        const ui::InputGate gate(this, B_Sair);
+        BusyCursor busy;
+        const db::StatementWatch watch([this] {
+            QApplication::processEvents();
+            return m_fechamentoPedido;
+        });
+        try {
+            Q_Relatorio->open();
+        } catch (const std::exception&) {
+            if (!m_fechamentoPedido) throw;
+        }
+    }
+    if (!m_fechamentoPedido) return;
+    Q_Relatorio->close();
+    close();
+    throw core::SilentAbort();
 }
 
 // Band n is the band query's row whose LINHA is n, unsaved edits included; an edit still

@@ -9,6 +9,7 @@
 
 #include "core/SilentAbort.h"
 #include "db/Query.h"
+#include "db/StatementWatch.h"
 #include "forms/U_Preview.h"
 #include "printer/PrinterDevice.h"
 #include "reports/StockAgeLayout.h"
@@ -30,6 +31,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <map>
 #include <optional>
 
@@ -165,6 +167,37 @@ TEST_F(StockAgeRun, VisualizaShowsAPreviewOwnedByTheWindowAndFreesIt) {
     EXPECT_TRUE(w.Q_Relatorio->active());                  // the query stays open
     EXPECT_EQ(w.Q_Relatorio->recordCount(), 4);
     w.close();
+}
+
+// Closing the window while its statement runs stops the run: the statement is cancelled,
+// no preview and no message appear, and the window closes once the statement has stopped.
+// Meanwhile other input to the window is dropped, while the exit button still works.
+TEST_F(StockAgeRun, ClosingTheWindowWhileItRunsStopsTheRunQuietly) {
+    TF_RIdadeEstoque& w = window();
+    ASSERT_TRUE(testsupport::showActive(w));
+    const auto interval = db::StatementWatch::interval();
+    db::StatementWatch::setInterval(std::chrono::milliseconds(0));   // the watch acts at once
+    const double empresa = w.edtEmpresa->Value();
+    int previews = 0;
+    {
+        ui::ModalResponderScope modals([&](QDialog& dialog) {
+            ++previews;
+            dialog.close();
+        });
+        QTimer::singleShot(0, &w, [&] {
+            w.edtEmpresa->setFocus();
+            QTest::keyClicks(w.edtEmpresa, QStringLiteral("7"));
+            QTest::mouseClick(w.B_Sair, Qt::LeftButton);
+        });
+        EXPECT_THROW(w.B_Visualiza->Click(), core::SilentAbort);
+    }
+    db::StatementWatch::setInterval(interval);
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(m_messages->shown.empty());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.Q_Relatorio->active());
+    EXPECT_EQ(w.edtEmpresa->Value(), empresa);
+    EXPECT_FALSE(w.actionRunning());
 }
 
 TEST_F(StockAgeRun, ImprimeSendsTheReportToThePrinterThroughItsDialog) {

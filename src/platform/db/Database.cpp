@@ -5,8 +5,33 @@
 #include "db/Secrets.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace db {
+
+namespace {
+
+// The connections running a statement on this thread. A watched statement lets the
+// window's events run meanwhile; a statement they start on the same session would break
+// into the running one, so it is refused.
+thread_local std::vector<const Connection*> running;
+
+class Running {
+public:
+    explicit Running(const Connection& c) : m_c(c) {
+        if (std::find(running.begin(), running.end(), &c) != running.end())
+            throw Error(QStringLiteral("ORA-03127: no new operations allowed until the active operation ends"), 3127);
+        running.push_back(&c);
+    }
+    ~Running() { running.erase(std::find(running.begin(), running.end(), &m_c)); }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    const Connection& m_c;
+};
+
+} // namespace
 
 Database::Database(const QString& databaseName, const QString& driverName, Owner owner)
     : m_databaseName(databaseName), m_driverName(driverName), m_owner(owner) {
@@ -94,7 +119,9 @@ Connection& Database::connection() const {
 ResultSet Database::execute(const QString& statement, const std::vector<BoundParam>& params) {
     open();
     try {
-        return connection().execute(statement, params);
+        Connection& c = connection();
+        const Running guard(c);
+        return c.execute(statement, params);
     } catch (const Error& e) {
         rethrowClean(e);
     }

@@ -9,8 +9,11 @@
 #include "db/DateTime.h"
 #include "db/Secrets.h"
 #include "db/ServerClock.h"
+#include "db/StatementWatch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <poll.h>
 
 namespace db::postgres {
 
@@ -197,7 +200,8 @@ ResultSet PgConnection::runPrepared(const SqlText& text, const Translation& tr, 
     ResultSet result;
     std::vector<FieldType> fieldTypes;
     std::optional<Error> failure;
-    while (PGresult* raw = PQgetResult(m_conn)) {
+    Cancelling cancelling;
+    while (PGresult* raw = nextResult(cancelling)) {
         const Result r(raw);
         switch (PQresultStatus(raw)) {
         case PGRES_SINGLE_TUPLE:
@@ -228,6 +232,29 @@ ResultSet PgConnection::runPrepared(const SqlText& text, const Translation& tr, 
     }
     if (failure) throw *failure;
     return result;
+}
+
+// The server's next result. Watched, the wait is on the socket, asking the watch between
+// waits. Once the watch asks to cancel, the server gets a cancel request, again every so
+// often while the statement goes on (the server drops a request that comes before it has
+// read the statement); the statement then ends with ORA-01013, unless it had finished.
+PGresult* PgConnection::nextResult(Cancelling& cancelling) {
+    if (!statementWatched()) return PQgetResult(m_conn);
+    using Clock = std::chrono::steady_clock;
+    for (;;) {
+        if (statementCancelRequested() && (!cancelling.sent || Clock::now() - *cancelling.sent > std::chrono::milliseconds(250))) {
+            cancelling.sent = Clock::now();
+            if (PGcancel* cancel = PQgetCancel(m_conn)) {
+                char reason[256];
+                PQcancel(cancel, reason, int(sizeof reason));   // one refused is sent again; the statement may end by itself
+                PQfreeCancel(cancel);
+            }
+        }
+        if (!PQconsumeInput(m_conn) || !PQisBusy(m_conn)) return PQgetResult(m_conn);
+        pollfd socket{PQsocket(m_conn), POLLIN, 0};
+        const auto wait = std::clamp<long long>(StatementWatch::interval().count(), 5, 100);
+        ::poll(&socket, 1, int(wait));
+    }
 }
 
 ResultSet PgConnection::runBlock(const Translation& tr, const std::vector<BoundParam>& params, const QString& statement) {

@@ -10,6 +10,8 @@
 #include "db/postgres/PgTranslator.h"
 
 #include <QHash>
+#include <chrono>
+#include <optional>
 #include <libpq-fe.h>
 
 namespace db::postgres {
@@ -33,6 +35,10 @@ private:
     ResultSet runSql(const SqlText& text, const Translation& tr, const std::vector<BoundParam>& params, const QString& statement);
     ResultSet runPrepared(const SqlText& text, const Translation& tr, const std::vector<BoundParam>& params, const QString& statement);
     ResultSet runBlock(const Translation& tr, const std::vector<BoundParam>& params, const QString& statement);
+    struct Cancelling {
+        std::optional<std::chrono::steady_clock::time_point> sent;
+    };
+    PGresult* nextResult(Cancelling& cancelling);
     void setRole(const Translation& tr, const QString& statement);
     void command(const char* sql, const QString& statement);
     bool inTransaction() const;

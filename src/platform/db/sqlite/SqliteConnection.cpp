@@ -15,6 +15,7 @@
 #include "db/sqlite/Tuning.h"
 
 #include "db/Secrets.h"
+#include "db/StatementWatch.h"
 #include "db/sqlite/Functions.h"
 
 #include <QDir>
@@ -48,6 +49,26 @@ QString quotedIdentifier(const QString& name) {
     QString s = name;
     return u'"' + s.replace(u'"', QLatin1String("\"\"")) + u'"';
 }
+
+// While a watched statement steps, SQLite asks the watch every so many instructions and
+// stops with SQLITE_INTERRUPT (ORA-01013) when it asks to cancel.
+class CancelHook {
+public:
+    CancelHook(sqlite3* db, const QString& statement) : m_db(statementWatched() ? db : nullptr) {
+        if (!m_db) return;
+        if (statementCancelRequested()) 
+            throw oracleError(QString::fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT)), SQLITE_INTERRUPT, maskSecrets(statement));
+        sqlite3_progress_handler(m_db, 1000, [](void*) { return statementCancelRequested() ? 1 : 0; }, nullptr);
+    }
+    ~CancelHook() {
+        if (m_db) sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    }
+    CancelHook(const CancelHook&) = delete;
+    CancelHook& operator=(const CancelHook&) = delete;
+
+private:
+    sqlite3* m_db;
+};
 
 [[noreturn]] void cannotResolve() {
     throw Error(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified"), 12154);
@@ -206,6 +227,7 @@ ResultSet SqliteConnection::runSql(const QString& sql, const sqlite::Translation
     ResultReader reader(stmt, tr);
     const bool hasColumns = !reader.columns().empty();
     const sqlite3_int64 changesBefore = sqlite3_total_changes64(m_db);
+    const CancelHook cancelHook(m_db, statement);
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (!hasColumns) continue;
         result.rows.emplace_back();
