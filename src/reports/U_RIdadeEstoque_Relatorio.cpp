@@ -102,7 +102,7 @@ void TF_RIdadeEstoque::AbrirRelatorio() {
 
 // Opens Q_Relatorio with the window alive: it repaints, and closing it (the exit button,
 // Esc, the title bar) cancels the statement in the database; once the statement has
-// stopped, the window closes without a word. Other input waits for the end of the run.
+// stopped, the window closes without a word. Other input to the window is dropped.
 void TF_RIdadeEstoque::AbrirCancelavel() {
     m_fechamentoPedido = false;
     m_executando = true;

@@ -1,9 +1,14 @@
 // The stock age fixture; see StockAgeFixture.h.
 #include "StockAgeFixture.h"
 
+#include "TestServer.h"
+
 #include "erp/DataWriter.h"
 #include "erp/ErpDatabase.h"
 #include "erp/ErpExtension.h"
+#include "erp/server/PgConnection.h"
+#include "erp/server/ServerDatabase.h"
+#include "erp/server/ServerWriter.h"
 
 #include "db/DateTime.h"
 #include "db/ServerClock.h"
@@ -33,13 +38,32 @@ const WarehouseFacts kWarehouses[] = {{1, 1, "Câmara Fria 01"}, {2, 100, "Câma
 
 } // namespace
 
+std::string backEndName(const ::testing::TestParamInfo<BackEnd>& info) {
+    return info.param == BackEnd::Server ? "server" : "embedded";
+}
+
+StockAgeFixture::StockAgeFixture(BackEnd backEnd) : m_backEnd(backEnd) {}
+StockAgeFixture::~StockAgeFixture() = default;
+
 void StockAgeFixture::SetUp() {
     ASSERT_TRUE(m_dir.isValid());
+    erp::install();
+    db::setFixedClockDays(kSysdate);
+    const auto master = [this](erp::RowWriter& writer) {
+        if (m_handMadeMasterData) writeMasterData(writer);
+    };
+    if (m_backEnd == BackEnd::Server) {
+        m_server = std::make_unique<testserver::Database>(QStringLiteral("velso_stock_age_owner"), QStringLiteral("velso-stock-age-owner"));
+        erp::server::createDatabase(m_server->uriFor(), master, testserver::password());
+        m_database = std::make_unique<db::Database>(QStringLiteral("Data_Base"), QStringLiteral("POSTGRESQL"));
+        m_database->params().setValue(QStringLiteral("SERVER NAME"), m_server->uriFor());
+        m_database->params().setValue(QStringLiteral("USER NAME"), testserver::superuser());
+        m_database->params().setValue(QStringLiteral("PASSWORD"), testserver::password());
+        return;
+    }
     m_folder = m_dir.filePath(QStringLiteral("db"));
     erp::createDatabase(m_folder);
-    erp::install();
-    if (m_handMadeMasterData) writeMasterData();
-    db::setFixedClockDays(kSysdate);
+    write(master);
     m_database = std::make_unique<db::Database>(QStringLiteral("Data_Base"), QStringLiteral("SQLITE"));
     m_database->params().setValue(QStringLiteral("SERVER NAME"), m_folder);
 }
@@ -47,11 +71,28 @@ void StockAgeFixture::SetUp() {
 void StockAgeFixture::TearDown() {
     m_query.reset();
     m_database.reset();
+    m_server.reset();
     db::setFixedClockDays(std::nullopt);
 }
 
-void StockAgeFixture::writeMasterData() {
+QString StockAgeFixture::sessionUser() const {
+    return m_backEnd == BackEnd::Server ? testserver::superuser().toUpper() : QStringLiteral("VELSO");
+}
+
+void StockAgeFixture::write(const std::function<void(erp::RowWriter&)>& rows) {
+    if (m_backEnd == BackEnd::Server) {
+        erp::server::Connection connection(m_server->uriFor(), testserver::password());
+        erp::server::ServerWriter writer(connection);
+        rows(writer);
+        writer.commit();
+        return;
+    }
     erp::DataWriter writer(m_folder);
+    rows(writer);
+    writer.commit();
+}
+
+void StockAgeFixture::writeMasterData(erp::RowWriter& writer) {
     writer.addCompany({1, QStringLiteral("Frigorífico São João Ltda."), {}});
     writer.addCompany({100, QStringLiteral("Empresa Cem S.A."), {}});
     for (const auto& w : kWarehouses) writer.addWarehouse({w.codigo, w.empresa, QString::fromUtf8(w.nome), true});
@@ -59,11 +100,13 @@ void StockAgeFixture::writeMasterData() {
     for (const auto& p : kProducts)
         writer.addProduct({p.sequencial, p.codigo, QString::fromUtf8(p.descricao), p.linha,
                            QString::fromLatin1(p.classificacao), 30});
-    writer.commit();
 }
 
 void StockAgeFixture::addBoxes(const std::vector<BoxSpec>& boxes) {
-    erp::DataWriter writer(m_folder);
+    write([&](erp::RowWriter& writer) { addBoxes(writer, boxes); });
+}
+
+void StockAgeFixture::addBoxes(erp::RowWriter& writer, const std::vector<BoxSpec>& boxes) {
     for (const BoxSpec& given : boxes) {
         erp::Box box;
         box.produto = given.produto;
@@ -102,7 +145,6 @@ void StockAgeFixture::addBoxes(const std::vector<BoxSpec>& boxes) {
         f.expedido = given.expedido;
         m_facts.push_back(f);
     }
-    writer.commit();
 }
 
 db::Query& StockAgeFixture::run(const FiltrosIdadeEstoque& filtros) {

@@ -1,7 +1,8 @@
 // A small hand-made plant for the stock age statement: two companies (codes 1 and 100),
 // two warehouses, two product lines whose keys run against their codes, products of
 // every kind, and boxes written with ages and expiry dates relative to a fixed server
-// date. Runs the statement through the data access layer on the embedded driver.
+// date. Runs the statement through the data access layer, on the embedded database or,
+// for a fixture made with BackEnd::Server, on a fresh database of the tests' server.
 #pragma once
 
 #include "StockAgeReference.h"
@@ -11,9 +12,21 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <string>
+
+namespace erp {
+class RowWriter;
+}
+namespace testserver {
+class Database;
+}
 
 namespace reports::testing {
+
+enum class BackEnd { Embedded, Server };
+std::string backEndName(const ::testing::TestParamInfo<BackEnd>& info);
 
 // 2024-03-15 12:00 as a day count: the server's clock during these tests.
 constexpr double kSysdate = 45366.5;
@@ -31,13 +44,18 @@ struct BoxSpec {
 
 class StockAgeFixture : public ::testing::Test {
 protected:
+    explicit StockAgeFixture(BackEnd backEnd = BackEnd::Embedded);
+    ~StockAgeFixture() override;
     void SetUp() override;
     void TearDown() override;
 
     // Writes the boxes (after the master data) and remembers their facts.
     void addBoxes(const std::vector<BoxSpec>& boxes);
+    void addBoxes(erp::RowWriter& writer, const std::vector<BoxSpec>& boxes);
     // Writes the fixed master data only; SetUp calls it.
-    void writeMasterData();
+    static void writeMasterData(erp::RowWriter& writer);
+    // The user the statement's session logs in as, as USER gives it.
+    QString sessionUser() const;
 
     // Opens the statement with the filters; the query stays open for reading.
     db::Query& run(const FiltrosIdadeEstoque& filtros);
@@ -51,15 +69,19 @@ protected:
         m_database.reset();
     }
 
-    const QString& folder() const { return m_folder; }
+    const QString& folder() const { return m_folder; }   // the embedded database's
     const std::vector<BoxFacts>& facts() const { return m_facts; }
     void setFacts(std::vector<BoxFacts> facts) { m_facts = std::move(facts); }
 
     bool m_handMadeMasterData = true;    // false: the test writes all data itself
 
 private:
+    void write(const std::function<void(erp::RowWriter&)>& rows);
+
+    BackEnd m_backEnd;
     QTemporaryDir m_dir;
     QString m_folder;
+    std::unique_ptr<testserver::Database> m_server;
     std::unique_ptr<db::Database> m_database;
     std::unique_ptr<db::Query> m_query;
     std::vector<BoxFacts> m_facts;

@@ -10,11 +10,14 @@ using namespace reports::testing;
 
 namespace {
 
-class StockAgeExactTotals : public StockAgeFixture {};
+class StockAgeExactTotals : public StockAgeFixture, public ::testing::WithParamInterface<BackEnd> {
+protected:
+    StockAgeExactTotals() : StockAgeFixture(GetParam()) {}
+};
 
 const double kWeights[] = {0.1, 0.2, 0.3, 12.34, 95221.1, 6326944.63, 0.07};
 
-TEST_F(StockAgeExactTotals, WeightsSumExactlyWhateverTheOrderOfTheBoxes) {
+TEST_P(StockAgeExactTotals, WeightsSumExactlyWhateverTheOrderOfTheBoxes) {
     std::vector<BoxSpec> alcatra, picanha;
     int age = 3;
     for (double weight : kWeights) {
@@ -46,5 +49,7 @@ TEST_F(StockAgeExactTotals, WeightsSumExactlyWhateverTheOrderOfTheBoxes) {
             EXPECT_EQ(std::memcmp(aNumbers[i], pNumbers[i], sizeof(double)), 0) << i << ": " << *aNumbers[i] << " " << *pNumbers[i];
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothBackEnds, StockAgeExactTotals, ::testing::Values(BackEnd::Embedded, BackEnd::Server), backEndName);
 
 } // namespace

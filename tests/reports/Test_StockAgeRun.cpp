@@ -177,16 +177,16 @@ TEST_F(StockAgeRun, ClosingTheWindowWhileItRunsStopsTheRunQuietly) {
     ASSERT_TRUE(testsupport::showActive(w));
     const auto interval = db::StatementWatch::interval();
     db::StatementWatch::setInterval(std::chrono::milliseconds(0));   // the watch acts at once
-    const double empresa = w.edtEmpresa->Value();
+    const bool grafico = w.chkGrafico->isChecked();
     int previews = 0;
     {
         ui::ModalResponderScope modals([&](QDialog& dialog) {
             ++previews;
             dialog.close();
         });
+        // clicks that come while the statement runs
         QTimer::singleShot(0, &w, [&] {
-            w.edtEmpresa->setFocus();
-            QTest::keyClicks(w.edtEmpresa, QStringLiteral("7"));
+            QTest::mouseClick(w.chkGrafico, Qt::LeftButton);
             QTest::mouseClick(w.B_Sair, Qt::LeftButton);
         });
         EXPECT_THROW(w.B_Visualiza->Click(), core::SilentAbort);
@@ -196,7 +196,7 @@ TEST_F(StockAgeRun, ClosingTheWindowWhileItRunsStopsTheRunQuietly) {
     EXPECT_TRUE(m_messages->shown.empty());
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.Q_Relatorio->active());
-    EXPECT_EQ(w.edtEmpresa->Value(), empresa);
+    EXPECT_EQ(w.chkGrafico->isChecked(), grafico);
     EXPECT_FALSE(w.actionRunning());
 }
 

@@ -1,6 +1,7 @@
-// The stock age statement on a hand-made plant: every filter and band case against the
-// reference computation, hand-checked figures for the cases that matter most, the
-// header texts, the row order and the result's shape.
+// The stock age statement on a hand-made plant, on the embedded database and on the
+// server: every filter and band case against the reference computation, hand-checked
+// figures for the cases that matter most, the header texts, the row order and the
+// result's shape.
 #include "StockAgeFixture.h"
 
 #include "db/DateTime.h"
@@ -12,8 +13,9 @@ using namespace reports::testing;
 
 namespace {
 
-class StockAgeStatement : public StockAgeFixture {
+class StockAgeStatement : public StockAgeFixture, public ::testing::WithParamInterface<BackEnd> {
 protected:
+    StockAgeStatement() : StockAgeFixture(GetParam()) {}
     void SetUp() override {
         StockAgeFixture::SetUp();
         addBoxes({
@@ -86,7 +88,7 @@ const ScenarioCase kScenarios[] = {
 
 } // namespace
 
-TEST_F(StockAgeStatement, MatchesTheReferenceInEveryScenario) {
+TEST_P(StockAgeStatement, MatchesTheReferenceInEveryScenario) {
     for (const ScenarioCase& c : kScenarios) {
         SCOPED_TRACE(c.name);
         run(c.filtros);
@@ -94,7 +96,7 @@ TEST_F(StockAgeStatement, MatchesTheReferenceInEveryScenario) {
     }
 }
 
-TEST_F(StockAgeStatement, ExpiredBoxesLeaveBandsAndTotalsUnlessListed) {
+TEST_P(StockAgeStatement, ExpiredBoxesLeaveBandsAndTotalsUnlessListed) {
     run({});
     auto picanha = *rowOf(rows(), 9);
     EXPECT_EQ(picanha.caixas[0], 1);            // the 'G' box; the expired one is out
@@ -126,7 +128,7 @@ TEST_F(StockAgeStatement, ExpiredBoxesLeaveBandsAndTotalsUnlessListed) {
     EXPECT_EQ(alcatra.totalPeso, 18 + 22 + 5 + 25 - 25 - 16);
 }
 
-TEST_F(StockAgeStatement, AveragesAreZeroWhenTheRowWeighsNothing) {
+TEST_P(StockAgeStatement, AveragesAreZeroWhenTheRowWeighsNothing) {
     run({});
     const auto all = rows();
     const auto figado = *rowOf(all, 101);       // 14 kg in band 1, 14 kg expired made today
@@ -139,7 +141,7 @@ TEST_F(StockAgeStatement, AveragesAreZeroWhenTheRowWeighsNothing) {
     EXPECT_DOUBLE_EQ(sebo.mediaDiasLinha, std::round((50 * 30 + 3 * 14) / 30.0 * 100) / 100);
 }
 
-TEST_F(StockAgeStatement, BoxesMadeTodayFallInNoDefaultBandButInAMissingOne) {
+TEST_P(StockAgeStatement, BoxesMadeTodayFallInNoDefaultBandButInAMissingOne) {
     run({});
     auto picanha = *rowOf(rows(), 9);
     double inBands = 0;
@@ -157,7 +159,7 @@ TEST_F(StockAgeStatement, BoxesMadeTodayFallInNoDefaultBandButInAMissingOne) {
     EXPECT_EQ(picanha.caixas[0], 3);
 }
 
-TEST_F(StockAgeStatement, AboutToExpireWithZeroDaysIsExpiryTodayAtMidnight) {
+TEST_P(StockAgeStatement, AboutToExpireWithZeroDaysIsExpiryTodayAtMidnight) {
     run(with([](auto& f) { f.diasVencer = 0; }));
     EXPECT_EQ(rowOf(rows(), 12)->caixasAVencer, 1);
     EXPECT_EQ(rowOf(rows(), 12)->pesoAVencer, 18);
@@ -165,7 +167,7 @@ TEST_F(StockAgeStatement, AboutToExpireWithZeroDaysIsExpiryTodayAtMidnight) {
     EXPECT_EQ(rowOf(rows(), 12)->caixasAVencer, 2);
 }
 
-TEST_F(StockAgeStatement, KindsAndReleaseDecideWhichBoxesCount) {
+TEST_P(StockAgeStatement, KindsAndReleaseDecideWhichBoxesCount) {
     run(with([](auto& f) { f.miudo = false; }));
     EXPECT_EQ(rowOf(rows(), 101), nullptr);
     EXPECT_NE(rowOf(rows(), 30), nullptr);
@@ -177,14 +179,14 @@ TEST_F(StockAgeStatement, KindsAndReleaseDecideWhichBoxesCount) {
     EXPECT_EQ(rowOf(rows(), 50), nullptr);      // classification outside the four kinds
 }
 
-TEST_F(StockAgeStatement, RowsComeByLineCodeThenProductCodeAsNumbers) {
+TEST_P(StockAgeStatement, RowsComeByLineCodeThenProductCodeAsNumbers) {
     run({});
     std::vector<int> order;
     for (const auto& r : rows()) order.push_back(r.codigoProduto);
     EXPECT_EQ(order, (std::vector<int>{9, 12, 30, 40, 101}));
 }
 
-TEST_F(StockAgeStatement, HeaderTexts) {
+TEST_P(StockAgeStatement, HeaderTexts) {
     struct Case { const char* name; std::function<void(FiltrosIdadeEstoque&)> change; const char* field; QString expected; };
     const Case cases[] = {
         {"all companies", [](auto&) {}, "P_EMPRESA", QStringLiteral("<Todas>")},
@@ -198,7 +200,7 @@ TEST_F(StockAgeStatement, HeaderTexts) {
         {"days to expire", [](auto&) {}, "P_DIAS_VENCER", QStringLiteral("A 5 dias de Vencer")},
         {"zero days to expire", [](auto& f) { f.diasVencer = 0; }, "P_DIAS_VENCER", QStringLiteral("A 0 dias de Vencer")},
         {"line text", [](auto&) {}, "DESCRICAO_LINHA", QStringLiteral("10- Bovinos")},
-        {"database user", [](auto&) {}, "USUARIO", QStringLiteral("VELSO")},
+        {"database user", [](auto&) {}, "USUARIO", sessionUser()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,7 +213,7 @@ TEST_F(StockAgeStatement, HeaderTexts) {
     EXPECT_NEAR(stock, kSysdate, 10.0 / 86400);
 }
 
-TEST_F(StockAgeStatement, ResultHasTheColumnsAndParametersInOrder) {
+TEST_P(StockAgeStatement, ResultHasTheColumnsAndParametersInOrder) {
     db::Query& q = run({});
     EXPECT_EQ(q.fieldNames(), ColunasRelatorioIdadeEstoque());
     EXPECT_EQ(ColunasRelatorioIdadeEstoque().size(), 34);
@@ -223,3 +225,5 @@ TEST_F(StockAgeStatement, ResultHasTheColumnsAndParametersInOrder) {
     for (int i = 0; i < q.params().count(); ++i)
         EXPECT_EQ(q.params()[i].dataType(), db::FieldType::Float) << q.params()[i].name().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothBackEnds, StockAgeStatement, ::testing::Values(BackEnd::Embedded, BackEnd::Server), backEndName);
