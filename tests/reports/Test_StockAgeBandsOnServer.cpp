@@ -1,7 +1,8 @@
 // The band save of the stock age window on a database server, under two real sessions:
 // while another session's save holds the band table, the window waits the session's lock
 // wait, then says the table is being updated by another user and writes nothing; the other
-// session's bands are what stays. Without a rival, the save writes its set.
+// session's bands are what stays. Without a rival, the save writes its set. A run closed
+// while its statement runs on the server stops quietly.
 #include "LayoutSupport.h"
 #include "StockAgeWindowFixture.h"
 #include "TestServer.h"
@@ -9,10 +10,15 @@
 #include "core/SilentAbort.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/StatementWatch.h"
 #include "erp/server/PgConnection.h"
 #include "erp/server/ServerDatabase.h"
 #include "format/FormatSettings.h"
 #include "ui/Form.h"
+#include "ui/Modal.h"
+
+#include <QTest>
+#include <QTimer>
 
 
 namespace reports::testing {
@@ -78,6 +84,32 @@ TEST_F(StockAgeBandsOnServer, ASaveWhileAnotherSessionHoldsTheTableIsToldAndWrit
     EXPECT_EQ(m_messages.shown[1].icon, ui::MessageIcon::Error);
     EXPECT_TRUE(m_messages.shown[1].text.contains(QStringLiteral("outro usuário"))) << m_messages.shown[1].text.toStdString();
     EXPECT_EQ(stored(), QStringList{QStringLiteral("0 - 9")});
+}
+
+// Closing the window while its statement runs on the server stops the run quietly, and
+// the session stays usable.
+TEST_F(StockAgeBandsOnServer, ClosingTheWindowWhileItRunsStopsTheRunQuietly) {
+    TF_RIdadeEstoque& w = *m_window;
+    ASSERT_TRUE(testsupport::showActive(w));
+    const auto interval = db::StatementWatch::interval();
+    db::StatementWatch::setInterval(std::chrono::milliseconds(0));
+    int previews = 0;
+    {
+        ui::ModalResponderScope modals([&](QDialog& dialog) {
+            ++previews;
+            dialog.close();
+        });
+        QTimer::singleShot(0, &w, [&] { QTest::mouseClick(w.B_Sair, Qt::LeftButton); });
+        EXPECT_THROW(w.B_Visualiza->Click(), core::SilentAbort);
+    }
+    db::StatementWatch::setInterval(interval);
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(m_messages.shown.empty());
+    EXPECT_FALSE(w.isVisible());
+    db::Query after(QStringLiteral("Data_Base"));
+    after.sql().setText(QStringLiteral("SELECT COUNT(*) FROM VELSO_VEN.PARAM_REL_IDADE_ESTOQUE"));
+    after.open();
+    EXPECT_EQ(after.field(0).asInteger(), 6);
 }
 
 } // namespace
