@@ -109,8 +109,9 @@ int main(int argc, char** argv) {
 
         std::unique_ptr<db::Database> embedded;
         if (!args.embedded.isEmpty()) {
-            const QString folder = bench::sizeFolder(args.embedded, args.boxes);
-            bench::setServerDay(bench::cachedDatabase(folder, args.boxes));
+            // the server's data: same size, same seed
+            const QString folder = bench::sizeFolder(args.embedded, args.boxes, args.seed);
+            bench::setServerDay(bench::cachedDatabase(folder, args.boxes, args.seed));
             embedded = std::make_unique<db::Database>(QStringLiteral("embedded"), QStringLiteral("SQLITE"));
             embedded->params().setValue(QStringLiteral("SERVER NAME"), folder);
             embedded->open();

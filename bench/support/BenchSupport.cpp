@@ -65,8 +65,9 @@ Options parseOptions(const QStringList& args, const char* program, bool allowChi
     return o;
 }
 
-QString sizeFolder(const QString& dir, qint64 boxes) {
-    return QDir(dir).filePath(QStringLiteral("stock-%1").arg(boxes));
+QString sizeFolder(const QString& dir, qint64 boxes, quint64 seed) {
+    const QString name = seed == 1 ? QStringLiteral("stock-%1").arg(boxes) : QStringLiteral("stock-%1-seed-%2").arg(boxes).arg(seed);
+    return QDir(dir).filePath(name);
 }
 
 QDate builtOn(const QString& folder) {
@@ -78,7 +79,7 @@ QDate builtOn(const QString& folder) {
     throw db::Error(QStringLiteral("no finished benchmark database in %1").arg(folder));
 }
 
-QDate cachedDatabase(const QString& folder, qint64 boxes) {
+QDate cachedDatabase(const QString& folder, qint64 boxes, quint64 seed) {
     try {
         return builtOn(folder);
     } catch (const db::Error&) {
@@ -93,7 +94,7 @@ QDate cachedDatabase(const QString& folder, qint64 boxes) {
     QElapsedTimer timer;
     timer.start();
     erp::createDatabase(folder);
-    erp::fillDemoData(folder, {boxes, 1, today});
+    erp::fillDemoData(folder, {boxes, seed, today});
     QFile marker(QDir(folder).filePath(QLatin1String(kBuiltMarker)));
     if (!marker.open(QIODevice::WriteOnly)) throw db::Error(QStringLiteral("cannot write %1").arg(marker.fileName()));
     marker.write(today.toString(Qt::ISODate).toLatin1());

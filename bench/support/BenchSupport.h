@@ -22,12 +22,13 @@ struct Options {
 // on a bad option (status 1). --child is accepted only when `allowChild`.
 Options parseOptions(const QStringList& args, const char* program, bool allowChild = false);
 
-// The folder of the cached database with `boxes` boxes in stock below `dir`.
-QString sizeFolder(const QString& dir, qint64 boxes);
+// The folder of the cached database with `boxes` boxes in stock, from the demo data's
+// `seed`, below `dir`.
+QString sizeFolder(const QString& dir, qint64 boxes, quint64 seed = 1);
 
-// The cached database in `folder`, built (with `boxes` boxes in stock) when it is missing or
-// unfinished; returns the day it was built for.
-QDate cachedDatabase(const QString& folder, qint64 boxes);
+// The cached database in `folder`, built (with `boxes` boxes in stock from the demo data's
+// `seed`) when it is missing or unfinished; returns the day it was built for.
+QDate cachedDatabase(const QString& folder, qint64 boxes, quint64 seed = 1);
 // The day a cached database was built for; throws db::Error when the folder holds none.
 QDate builtOn(const QString& folder);
 
