@@ -57,7 +57,11 @@ std::unique_ptr<PgConnection> PgConnection::open(const QString& conninfo, const 
 // The session's settings, its user, the routines it may call, and how far the server's
 // clock is from ours (SYSDATE is the server's clock, read without a round trip).
 void PgConnection::start() {
-    for (const char* setting : {"SET datestyle TO ISO, YMD", "SET intervalstyle TO postgres", "SET lock_timeout TO 5000"})
+    // Every execution of a prepared statement is planned for its binds: a report's binds
+    // decide which rows count (0 for all), and the plan the server would otherwise settle
+    // on from the sixth run, made for unknown values, took twice as long.
+    for (const char* setting : {"SET datestyle TO ISO, YMD", "SET intervalstyle TO postgres", "SET lock_timeout TO 5000",
+                                "SET plan_cache_mode TO force_custom_plan"})
         postgres::run(m_conn, QString::fromLatin1(setting));
     const QDateTime before = QDateTime::currentDateTime();
     const Result r = postgres::run(m_conn, QStringLiteral("SELECT UPPER(SESSION_USER), TO_CHAR(LOCALTIMESTAMP, 'YYYY-MM-DD HH24:MI:SS.US')"));
