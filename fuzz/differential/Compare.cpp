@@ -1,0 +1,99 @@
+// The differential fuzzer's runner: see Compare.h.
+#include "Compare.h"
+
+#include "db/Error.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <charconv>
+
+namespace difffuzz {
+
+namespace {
+
+// A value as Oracle tells values apart: a number as its exact decimal (the shortest text
+// that reads back as the double both back ends deliver), a date to the second, a text
+// exactly, NULL as NULL.
+std::string canonical(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return "NULL";
+    switch (v.typeId()) {
+    case QMetaType::Double: {
+        char buffer[64];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, v.toDouble());
+        return "n:" + std::string(buffer, r.ptr);
+    }
+    case QMetaType::LongLong: case QMetaType::Int: return "n:" + std::to_string(v.toLongLong());
+    case QMetaType::QDateTime: return "d:" + v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    case QMetaType::QString: return "s:'" + v.toString().toStdString() + "'";
+    default: return std::string("?") + v.typeName() + ":" + v.toString().toStdString();
+    }
+}
+
+const char* typeName(db::FieldType t) {
+    switch (t) {
+    case db::FieldType::Float: return "NUMBER";
+    case db::FieldType::Integer: return "INTEGER";
+    case db::FieldType::String: return "VARCHAR2";
+    case db::FieldType::DateTime: return "DATE";
+    case db::FieldType::Blob: return "BLOB";
+    default: return "UNKNOWN";
+    }
+}
+
+std::vector<std::string> rowTexts(const db::ResultSet& r) {
+    std::vector<std::string> rows;
+    for (const auto& row : r.rows) {
+        std::string line;
+        for (size_t c = 0; c < row.size(); ++c) line += (c ? " | " : "") + canonical(row[c]);
+        rows.push_back(std::move(line));
+    }
+    return rows;
+}
+
+} // namespace
+
+Answer ask(db::Connection& connection, const std::string& statement) {
+    Answer a;
+    try {
+        a.result = connection.execute(QString::fromStdString(statement), {});
+    } catch (const db::Error& e) {
+        a.refused = true;
+        a.code = e.nativeCode();
+        a.message = e.message().toStdString();
+    }
+    return a;
+}
+
+Difference compare(const Answer& embedded, const Answer& server, bool ordered) {
+    if (embedded.refused != server.refused)
+        return {"one refused", embedded.refused ? "embedded refused: " + embedded.message : "server refused: " + server.message};
+    if (embedded.refused)
+        return embedded.code == server.code ? Difference{}
+                                            : Difference{"error number", embedded.message + " / " + server.message};
+    const db::ResultSet &e = embedded.result, &s = server.result;
+    if (e.columns.size() != s.columns.size()) return {"columns", std::to_string(e.columns.size()) + " / " + std::to_string(s.columns.size())};
+    for (size_t c = 0; c < e.columns.size(); ++c)
+        if (e.columns[c].type != s.columns[c].type)
+            return {"types", "column " + std::to_string(c + 1) + ": " + typeName(e.columns[c].type) + " / " + typeName(s.columns[c].type)};
+    std::vector<std::string> er = rowTexts(e), sr = rowTexts(s);
+    if (er.size() != sr.size()) return {"rows", std::to_string(er.size()) + " / " + std::to_string(sr.size()) + " rows"};
+    if (!ordered) {
+        std::sort(er.begin(), er.end());
+        std::sort(sr.begin(), sr.end());
+    }
+    for (size_t r = 0; r < er.size(); ++r)
+        if (er[r] != sr[r]) return {"values", "row " + std::to_string(r + 1) + ": " + er[r] + " / " + sr[r]};
+    return {};
+}
+
+std::string describe(const Answer& a) {
+    if (a.refused) return "refused: " + a.message + "\n";
+    std::string out;
+    for (size_t c = 0; c < a.result.columns.size(); ++c)
+        out += (c ? " | " : "") + a.result.columns[c].name.toStdString() + " " + typeName(a.result.columns[c].type);
+    out += "\n";
+    for (const std::string& row : rowTexts(a.result)) out += row + "\n";
+    return out;
+}
+
+} // namespace difffuzz
