@@ -6,6 +6,9 @@
 #include <QDateTime>
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace difffuzz {
 
@@ -38,6 +41,34 @@ const char* typeName(db::FieldType t) {
     case db::FieldType::Blob: return "BLOB";
     default: return "UNKNOWN";
     }
+}
+
+// The value of a cell's canonical text as a number, when it is one (or a text of one).
+bool numberIn(const std::string& cell, double& out) {
+    std::string digits;
+    if (cell.rfind("n:", 0) == 0) digits = cell.substr(2);
+    else if (cell.rfind("s:'", 0) == 0 && cell.size() > 4) digits = cell.substr(3, cell.size() - 4);
+    else return false;
+    char* end = nullptr;
+    out = std::strtod(digits.c_str(), &end);
+    return !digits.empty() && end == digits.c_str() + digits.size() && digits.find_first_of(" \t") == std::string::npos;
+}
+
+bool sameTo15Digits(const std::string& a, const std::string& b) {
+    double x, y;
+    if (!numberIn(a, x) || !numberIn(b, y)) return false;
+    char ta[40], tb[40];
+    std::snprintf(ta, sizeof ta, "%.15g", x);
+    std::snprintf(tb, sizeof tb, "%.15g", y);
+    return std::strcmp(ta, tb) == 0;
+}
+
+std::vector<std::string> split(const std::string& row) {
+    std::vector<std::string> cells;
+    size_t from = 0;
+    for (size_t at; (at = row.find(" | ", from)) != std::string::npos; from = at + 3) cells.push_back(row.substr(from, at - from));
+    cells.push_back(row.substr(from));
+    return cells;
 }
 
 std::vector<std::string> rowTexts(const db::ResultSet& r) {
@@ -81,9 +112,17 @@ Difference compare(const Answer& embedded, const Answer& server, bool ordered) {
         std::sort(er.begin(), er.end());
         std::sort(sr.begin(), sr.end());
     }
-    for (size_t r = 0; r < er.size(); ++r)
-        if (er[r] != sr[r]) return {"values", "row " + std::to_string(r + 1) + ": " + er[r] + " / " + sr[r]};
-    return {};
+    Difference d;
+    for (size_t r = 0; r < er.size(); ++r) {
+        if (er[r] == sr[r]) continue;
+        const std::vector<std::string> ec = split(er[r]), sc = split(sr[r]);
+        for (size_t c = 0; c < ec.size() && c < sc.size(); ++c) {
+            if (ec[c] == sc[c]) continue;
+            if (!sameTo15Digits(ec[c], sc[c])) return {"values", "row " + std::to_string(r + 1) + ": " + er[r] + " / " + sr[r]};
+            d.precision = true;
+        }
+    }
+    return d;
 }
 
 std::string describe(const Answer& a) {

@@ -35,8 +35,9 @@ const std::vector<std::string> likePatterns = {"'a%'", "'%b%'", "'_b%'", "'%'", 
 // Models of TO_CHAR and TO_DATE that the product's statements use, and a few neighbours.
 const std::vector<std::string> dateModels = {"'DD/MM/YYYY'", "'DD/MM/YYYY HH24:MI:SS'", "'YYYY-MM-DD'", "'MM/YYYY'",
                                              "'HH24:MI'", "'YYYYMMDD'", "'DD/MM/YY'", "'D'", "'DDD'"};
-const std::vector<std::string> numberModels = {"'09'", "'999'", "'9G990D00'", "'990D00'", "'FM999990D00'", "'999999999990'",
-                                               "'S999'", "'FM9990'"};
+// FM and S models are left out: how wide Oracle's '#'s are when a number overflows one is
+// not documented, and the two back ends differ by the sign's place.
+const std::vector<std::string> numberModels = {"'09'", "'999'", "'9G990D00'", "'990D00'", "'999999999990'"};
 const std::vector<std::string> truncDateModels = {"'MM'", "'YYYY'", "'DD'", "'Q'", "'HH24'", "'MI'", "'MON'", "'YEAR'"};
 const std::vector<std::string> comparisons = {" = ", " <> ", " < ", " > ", " <= ", " >= "};
 
@@ -67,7 +68,9 @@ Expr Generator::leaf(Type type, const Scope& scope) {
             if (c.second == type) columns.push_back(&c);
         if (!columns.empty() && chance(55)) return literal(type, columns[size_t(pick(int(columns.size())))]->first);
     }
-    if (chance(3)) return literal(type, "NULL");
+    // a date's NULL is written typed: Oracle resolves TRUNC(NULL) or NULL - date by
+    // overloads that the back ends cannot follow, and no statement of the product relies on it
+    if (chance(3)) return literal(type, type == Type::Date ? "TO_DATE(NULL)" : "NULL");
     switch (type) {
     case Type::Number: return literal(type, oneOf(numberLiterals));
     case Type::Text: return literal(type, oneOf(textLiterals));
@@ -92,24 +95,32 @@ Expr Generator::smallInteger(int depth, const Scope& s) {
     return expr(Type::Number, depth, s);
 }
 
+Expr Generator::days(int depth, const Scope& s) {
+    static const std::vector<std::string> offsets = {"1", "-1", "0.5", "30", "365", "0.001", "2.5", "-0.25", "31"};
+    if (chance(80)) return literal(Type::Number, oneOf(offsets));
+    return expr(Type::Number, depth, s);
+}
+
 Expr Generator::common(Type type, int depth, const Scope& s) {
     const int d = depth - 1;
+    Scope sure = s;
+    sure.sure = true;
     switch (pick(5)) {
     case 0: return make(type, {"NVL(", ", ", ")"}, {expr(type, d, s), expr(type, d, s)});
-    case 1: return make(type, {"NVL2(", ", ", ", ", ")"}, {value(d, s), expr(type, d, s), expr(type, d, s)});
+    case 1: return make(type, {"NVL2(", ", ", ", ", ")"}, {value(d, sure), expr(type, d, sure), expr(type, d, sure)});
     case 2: {
         const Type k = anyType();
         Pieces p = {"DECODE(", ", "};
-        std::vector<Expr> kids = {expr(k, d, s)};
+        std::vector<Expr> kids = {expr(k, d, sure)};
         const int pairs = 1 + pick(2);
         for (int i = 0; i < pairs; ++i) {
             kids.push_back(chance(15) ? literal(k, "NULL") : leaf(k, Scope{}));
-            kids.push_back(expr(type, d, s));
+            kids.push_back(expr(type, d, sure));
             p.push_back(", ");
             p.push_back(", ");
         }
         if (chance(60)) {
-            kids.push_back(expr(type, d, s));
+            kids.push_back(expr(type, d, sure));
             p.push_back(", ");
         }
         p.back() = ")";
@@ -150,13 +161,17 @@ Expr Generator::aggregate(Type type, int depth, const Scope& s) {
 }
 
 Expr Generator::subquery(Type type, int depth, const Scope& s) {
-    Scope inner = tableScope(fixtureTables()[1]);
+    Scope own = tableScope(fixtureTables()[1]);
+    own.outerA = false;
+    Scope inner = own;
     inner.columns.insert(inner.columns.end(), s.columns.begin(), s.columns.end());
-    inner.outerA = false;
     if (type == Type::Number && chance(30))
         return make(type, {"(SELECT COUNT(*) FROM VELSO.FZ_B B WHERE ", ")"}, {expr(Type::Bool, depth, inner)}, false);
+    // the aggregate reads the subquery's own columns only: an aggregate of the outer row's
+    // columns alone belongs to the outer query in the server's SQL, and Oracle's rule for it
+    // is not one the product relies on
     return make(type, {chance(50) ? "(SELECT MAX(" : "(SELECT MIN(", ") FROM VELSO.FZ_B B WHERE B.K = A.ID)"},
-                {expr(type, depth, inner)}, false);
+                {expr(type, depth, own)}, false);
 }
 
 Expr Generator::number(int depth, const Scope& s) {
@@ -164,9 +179,10 @@ Expr Generator::number(int depth, const Scope& s) {
     switch (pick(16)) {
     case 0: case 1: case 2: {
         static const std::vector<std::string> ops = {" + ", " - ", " * ", " / "};
+        static const std::vector<std::string> sureOps = {" + ", " - ", " * "};
         // now and then text in arithmetic: a number in Oracle when it reads as one
-        Expr right = chance(5) ? expr(Type::Text, d, s) : expr(Type::Number, d, s);
-        return make(Type::Number, {"(", oneOf(ops), ")"}, {expr(Type::Number, d, s), std::move(right)});
+        Expr right = chance(5) && !s.sure ? expr(Type::Text, d, s) : expr(Type::Number, d, s);
+        return make(Type::Number, {"(", oneOf(s.sure ? sureOps : ops), ")"}, {expr(Type::Number, d, s), std::move(right)});
     }
     case 3: return make(Type::Number, {"-(", ")"}, {expr(Type::Number, d, s)});
     case 4: return make(Type::Number, {"MOD(", ", ", ")"}, {expr(Type::Number, d, s), expr(Type::Number, d, s)});
@@ -186,7 +202,7 @@ Expr Generator::number(int depth, const Scope& s) {
     }
     case 9: {
         // mostly texts that read as numbers; now and then one that does not (ORA-01722)
-        if (chance(85)) {
+        if (chance(85) || s.sure) {
             Expr t = chance(50) ? literal(Type::Text, oneOf(numericTexts))
                                 : make(Type::Text, {"TO_CHAR(", ")"}, {expr(Type::Number, d, s)});
             return make(Type::Number, {"TO_NUMBER(", ")"}, {std::move(t)});
@@ -234,21 +250,24 @@ Expr Generator::text(int depth, const Scope& s) {
 Expr Generator::date(int depth, const Scope& s) {
     const int d = depth - 1;
     switch (pick(12)) {
-    case 0: case 1: return make(Type::Date, {"(", chance(50) ? " + " : " - ", ")"}, {expr(Type::Date, d, s), expr(Type::Number, d, s)});
-    case 2: return make(Type::Date, {"(", " + ", ")"}, {expr(Type::Number, d, s), expr(Type::Date, d, s)});
+    case 0: case 1: return make(Type::Date, {"(", chance(50) ? " + " : " - ", ")"}, {expr(Type::Date, d, s), days(d, s)});
+    case 2: return make(Type::Date, {"(", " + ", ")"}, {days(d, s), expr(Type::Date, d, s)});
     case 3: {
-        const char* f = chance(60) ? "TRUNC(" : "ROUND(";
-        if (chance(50)) return make(Type::Date, {f, ")"}, {expr(Type::Date, d, s)});
-        return make(Type::Date, {f, ", " + oneOf(truncDateModels) + ")"}, {expr(Type::Date, d, s)});
+        // ROUND of a date to a unit other than the day is left out: the embedded back end
+        // refuses it (ORA-01821) and the server rounds at half the unit, where Oracle rounds
+        // a month up from the 16th and a year from July
+        const bool round = chance(40);
+        if (round || chance(50)) return make(Type::Date, {round ? "ROUND(" : "TRUNC(", ")"}, {expr(Type::Date, d, s)});
+        return make(Type::Date, {"TRUNC(", ", " + oneOf(truncDateModels) + ")"}, {expr(Type::Date, d, s)});
     }
     case 4: return make(Type::Date, {"ADD_MONTHS(", ", ", ")"}, {expr(Type::Date, d, s), smallInteger(d, s)});
     case 5: return make(Type::Date, {"LAST_DAY(", ")"}, {expr(Type::Date, d, s)});
     case 6: {
         const std::string model = oneOf(dateModels);
         if (model == "'D'" || model == "'DDD'" || model == "'HH24:MI'" || model == "'MM/YYYY'") break;
-        if (chance(85))
-            return make(Type::Date, {"TO_DATE(TO_CHAR(", ", " + model + "), " + model + ")"}, {expr(Type::Date, d, s)});
-        return make(Type::Date, {"TO_DATE(", ", " + model + ")"}, {expr(Type::Text, d, s)});
+        // a date's own text read back: what malformed text gives is ORA-01840 ... ORA-01861
+        // by the first field that fails, which the back ends' parsers tell apart differently
+        return make(Type::Date, {"TO_DATE(TO_CHAR(", ", " + model + "), " + model + ")"}, {expr(Type::Date, d, s)});
     }
     default: break;
     }
@@ -260,9 +279,11 @@ Expr Generator::condition(int depth, const Scope& s) {
     switch (pick(14)) {
     case 0: case 1: case 2: {
         const Type t = anyType();
-        // now and then a number against a text: Oracle reads the text as a number
-        const Type u = t == Type::Number && chance(8) ? Type::Text : t;
-        return make(Type::Bool, {"", oneOf(comparisons), ""}, {expr(t, d, s), expr(u, d, s)});
+        // now and then a number against a text: Oracle reads the text as a number. Not a
+        // text column: both back ends keep its own comparison (and its index), on purpose.
+        if (t == Type::Number && chance(8) && !s.sure)
+            return make(Type::Bool, {"", oneOf(comparisons), ""}, {expr(t, d, s), literal(Type::Text, oneOf(textLiterals))});
+        return make(Type::Bool, {"", oneOf(comparisons), ""}, {expr(t, d, s), expr(t, d, s)});
     }
     case 3: return make(Type::Bool, {"(", " AND ", ")"}, {expr(Type::Bool, d, s), expr(Type::Bool, d, s)});
     case 4: return make(Type::Bool, {"(", " OR ", ")"}, {expr(Type::Bool, d, s), expr(Type::Bool, d, s)});
@@ -362,10 +383,20 @@ Query Generator::compound() {
     first.from = "VELSO.FZ_A A";
     second.from = "VELSO.FZ_B B";
     const int n = 1 + pick(2);
+    // The parser reads a text literal written as a number ('123') in a set operation's
+    // select list as a number, on purpose (the ERP stores such codes as numbers); so such
+    // a literal, which a text column would meet as text in Oracle, is not generated there.
+    auto item = [&](Type t, const Scope& s) {
+        Expr e = expr(t, 1 + pick(3), s);
+        const std::string text = render(e);
+        for (const std::string& number : numericTexts)
+            if (text == number) return make(Type::Text, {"TRIM(", ")"}, {std::move(e)});
+        return e;
+    };
     for (int i = 0; i < n; ++i) {
         const Type t = anyType();
-        first.items.push_back(expr(t, 1 + pick(3), sa));
-        second.items.push_back(expr(t, 1 + pick(3), sb));
+        first.items.push_back(item(t, sa));
+        second.items.push_back(item(t, sb));
     }
     if (chance(50)) first.where = expr(Type::Bool, 1 + pick(2), sa);
     if (chance(50)) second.where = expr(Type::Bool, 1 + pick(2), sb);

@@ -22,6 +22,10 @@ public:
         std::vector<Expr> groupKeys;
         bool grouped = false;
         bool outerA = false;          // the row of FZ_A is in reach (correlated subqueries)
+        // Inside DECODE and NVL2: nothing that can fail. The embedded back end evaluates
+        // all their arguments (they are SQLite functions), Oracle and the server only the
+        // one chosen, so an error in a branch not taken is the embedded back end's alone.
+        bool sure = false;
     };
 
     Expr expr(Type type, int depth, const Scope& scope);
@@ -41,6 +45,7 @@ private:
     Expr aggregate(Type type, int depth, const Scope& s);
     Expr subquery(Type type, int depth, const Scope& s);
     Expr smallInteger(int depth, const Scope& s);
+    Expr days(int depth, const Scope& s);                 // what a date moves by
     Expr value(int depth, const Scope& s);                // of any of the three types
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }

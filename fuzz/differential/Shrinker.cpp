@@ -14,7 +14,7 @@ std::vector<Expr> plainValues(Type type) {
     switch (type) {
     case Type::Number: return {literal(type, "1"), literal(type, "0"), literal(type, "NULL")};
     case Type::Text: return {literal(type, "'a'"), literal(type, "NULL")};
-    case Type::Date: return {literal(type, "TO_DATE('2024-01-01', 'YYYY-MM-DD')"), literal(type, "NULL")};
+    case Type::Date: return {literal(type, "TO_DATE('2024-01-01', 'YYYY-MM-DD')"), literal(type, "TO_DATE(NULL)")};
     default: return {literal(type, "1 = 1"), literal(type, "1 = 0")};
     }
 }

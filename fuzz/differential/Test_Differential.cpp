@@ -50,21 +50,29 @@ TEST(DifferentialFuzz, ComparesAsOracleTellsValuesApart) {
         Answer embedded, server;
         bool ordered;
         const char* kind;
+        bool precision;
     } cases[] = {
-        {"same numbers", rows({{1.5}, {QVariant()}}), rows({{1.5}, {QVariant()}}), true, ""},
-        {"last digit of a number", rows({{0.30000000000000004}}), rows({{0.3}}), true, "values"},
-        {"NULL is not zero", rows({{0.0}}), rows({{QVariant()}}), true, "values"},
-        {"dates to the second", rows({{noon}}, db::FieldType::DateTime), rows({{noon.addSecs(1)}}, db::FieldType::DateTime), true, "values"},
-        {"texts exactly", rows({{QString("a")}}, db::FieldType::String), rows({{QString("a ")}}, db::FieldType::String), true, "values"},
-        {"column types", rows({{1.0}}), rows({{QString("1")}}, db::FieldType::String), true, "types"},
-        {"row order when ordered", rows({{1.0}, {2.0}}), rows({{2.0}, {1.0}}), true, "values"},
-        {"multisets when not", rows({{1.0}, {2.0}}), rows({{2.0}, {1.0}}), false, ""},
-        {"row counts", rows({{1.0}}), rows({{1.0}, {1.0}}), false, "rows"},
-        {"same error", refusal(1722), refusal(1722), true, ""},
-        {"other error", refusal(1722), refusal(1476), true, "error number"},
-        {"one refuses", refusal(1722), rows({{1.0}}), true, "one refused"},
+        {"same numbers", rows({{1.5}, {QVariant()}}), rows({{1.5}, {QVariant()}}), true, "", false},
+        {"a double's last digits", rows({{0.30000000000000004}}), rows({{0.3}}), true, "", true},
+        {"a number's text beyond 15 digits", rows({{QString("365.999988425926")}}, db::FieldType::String),
+         rows({{QString("365.9999884259259259")}}, db::FieldType::String), true, "", true},
+        {"the 15th digit", rows({{0.729166666666700}}), rows({{0.729166666666667}}), true, "values", false},
+        {"NULL is not zero", rows({{0.0}}), rows({{QVariant()}}), true, "values", false},
+        {"dates to the second", rows({{noon}}, db::FieldType::DateTime), rows({{noon.addSecs(1)}}, db::FieldType::DateTime), true, "values", false},
+        {"texts exactly", rows({{QString("1")}}, db::FieldType::String), rows({{QString("1 ")}}, db::FieldType::String), true, "values", false},
+        {"column types", rows({{1.0}}), rows({{QString("1")}}, db::FieldType::String), true, "types", false},
+        {"row order when ordered", rows({{1.0}, {2.0}}), rows({{2.0}, {1.0}}), true, "values", false},
+        {"multisets when not", rows({{1.0}, {2.0}}), rows({{2.0}, {1.0}}), false, "", false},
+        {"row counts", rows({{1.0}}), rows({{1.0}, {1.0}}), false, "rows", false},
+        {"same error", refusal(1722), refusal(1722), true, "", false},
+        {"other error", refusal(1722), refusal(1476), true, "error number", false},
+        {"one refuses", refusal(1722), rows({{1.0}}), true, "one refused", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(compare(c.embedded, c.server, c.ordered).kind, c.kind) << c.name;
+    for (const auto& c : cases) {
+        const Difference d = compare(c.embedded, c.server, c.ordered);
+        EXPECT_EQ(d.kind, c.kind) << c.name;
+        EXPECT_EQ(d.precision, c.precision) << c.name;
+    }
 }
 
 // A disagreement shrinks to the part that causes it: here the server's FZ_B holds

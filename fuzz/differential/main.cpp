@@ -27,7 +27,8 @@ const char* const kUsage =
     "dropped. Disagreements are shrunk and written to DIR (default fuzz/findings/differential).\n"
     "  --seed N       the generator's seed (default 1)\n"
     "  --count N      queries to run (default 1000)\n"
-    "  --seconds S    run for S seconds instead of a count\n";
+    "  --seconds S    run for S seconds instead of a count\n"
+    "  --verbose      print every query before it runs\n";
 
 std::string readFile(const std::string& path) {
     QFile f(QString::fromStdString(path));
@@ -42,6 +43,7 @@ struct Options {
     std::string out = "fuzz/findings/differential";
     std::string uri;
     std::string serverDir = VELSO_TEST_SERVER_DIR;
+    bool verbose = false;
 };
 
 Options parse(int argc, char** argv) {
@@ -51,6 +53,10 @@ Options parse(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             std::exit(0);
+        }
+        if (a == "--verbose") {
+            o.verbose = true;
+            continue;
         }
         if (i + 1 >= argc) throw std::runtime_error("missing value after " + a);
         const std::string v = argv[++i];
@@ -83,16 +89,18 @@ int main(int argc, char** argv) {
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
         auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
-        long queries = 0, refused = 0, disagreements = 0;
+        long queries = 0, refused = 0, disagreements = 0, precision = 0;
         double shrinking = 0;
         std::set<std::string> distinct;
         for (;; ++queries) {
             if (o.seconds > 0 ? elapsed() >= o.seconds : queries >= o.count) break;
             const Query q = generator.next();
+            if (o.verbose) std::cout << queries << ": " << render(q) << std::endl;
             Answer e, s;
             const Difference d = check(backEnds, q, &e, &s);
             if (d.agree()) {
                 refused += e.refused;
+                precision += d.precision;
                 continue;
             }
             ++disagreements;
@@ -105,9 +113,9 @@ int main(int argc, char** argv) {
         }
         const double fuzzing = elapsed() - shrinking;
         std::printf("queries run: %ld\nqueries per second: %.1f\ndisagreements: %ld (%zu distinct after shrinking)\n"
-                    "both refused: %ld (%.1f%%)\n",
+                    "both refused: %ld (%.1f%%)\nnumbers that differ beyond 15 significant digits only: %ld\n",
                     queries, fuzzing > 0 ? queries / fuzzing : 0.0, disagreements, distinct.size(), refused,
-                    queries ? 100.0 * refused / queries : 0.0);
+                    queries ? 100.0 * refused / queries : 0.0, precision);
         return disagreements ? 1 : 0;
     } catch (const std::exception& e) {
         std::cerr << "velso-difffuzz: " << e.what() << "\n";

@@ -41,6 +41,7 @@ private:
     void operand(int n, bool tight = false);
     void asNumber(int n);
     void asText(int n);
+    void asDate(int n);
     void valueAs(int n, dialect::Type type);
     void nullTested(int n);
     void condition(const dialect::Node& node);
