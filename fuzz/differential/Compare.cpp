@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -54,13 +55,34 @@ bool numberIn(const std::string& cell, double& out) {
     return !digits.empty() && end == digits.c_str() + digits.size() && digits.find_first_of(" \t") == std::string::npos;
 }
 
+std::string to15Digits(double x) {
+    char t[40];
+    std::snprintf(t, sizeof t, "%.15g", x);
+    return t;
+}
+
+// A text with every run of digits (a number written into it) cut to 15 significant digits.
+std::string numbersTo15Digits(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        const bool starts = std::isdigit(static_cast<unsigned char>(s[i]))
+            || (s[i] == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])));
+        if (!starts) {
+            out += s[i++];
+            continue;
+        }
+        size_t j = i;
+        while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || s[j] == '.')) ++j;
+        out += to15Digits(std::strtod(s.substr(i, j - i).c_str(), nullptr));
+        i = j;
+    }
+    return out;
+}
+
 bool sameTo15Digits(const std::string& a, const std::string& b) {
     double x, y;
-    if (!numberIn(a, x) || !numberIn(b, y)) return false;
-    char ta[40], tb[40];
-    std::snprintf(ta, sizeof ta, "%.15g", x);
-    std::snprintf(tb, sizeof tb, "%.15g", y);
-    return std::strcmp(ta, tb) == 0;
+    if (numberIn(a, x) && numberIn(b, y)) return to15Digits(x) == to15Digits(y);
+    return a.rfind("s:", 0) == 0 && b.rfind("s:", 0) == 0 && numbersTo15Digits(a) == numbersTo15Digits(b);
 }
 
 std::vector<std::string> split(const std::string& row) {

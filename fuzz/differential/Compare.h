@@ -20,8 +20,8 @@ struct Answer {
 Answer ask(db::Connection& connection, const std::string& statement);
 
 // How two answers differ. Agreeing answers have an empty kind.
-// Numbers that differ only beyond 15 significant digits (directly or as the text of a
-// number) agree, with `precision` set: the embedded back end computes in binary doubles,
+// Numbers that differ only beyond 15 significant digits (directly, or written in a text)
+// agree, with `precision` set: the embedded back end computes in binary doubles,
 // the server in decimals, and a double holds 15 digits.
 struct Difference {
     std::string kind;     // "one refused", "error number", "columns", "types", "rows", "values"

@@ -91,13 +91,13 @@ Expr Generator::expr(Type type, int depth, const Scope& scope) {
 Expr Generator::value(int depth, const Scope& s) { return expr(anyType(), depth, s); }
 
 Expr Generator::smallInteger(int depth, const Scope& s) {
-    if (chance(80)) return literal(Type::Number, oneOf(smallIntegers));
+    if (chance(80) || s.sure) return literal(Type::Number, oneOf(smallIntegers));
     return expr(Type::Number, depth, s);
 }
 
 Expr Generator::days(int depth, const Scope& s) {
     static const std::vector<std::string> offsets = {"1", "-1", "0.5", "30", "365", "0.001", "2.5", "-0.25", "31"};
-    if (chance(80)) return literal(Type::Number, oneOf(offsets));
+    if (chance(80) || s.sure) return literal(Type::Number, oneOf(offsets));
     return expr(Type::Number, depth, s);
 }
 
@@ -130,12 +130,12 @@ Expr Generator::common(Type type, int depth, const Scope& s) {
         if (chance(30)) {
             const Type k = anyType();
             return make(type, {"CASE ", " WHEN ", " THEN ", " ELSE ", " END"},
-                        {expr(k, d, s), leaf(k, Scope{}), expr(type, d, s), expr(type, d, s)});
+                        {expr(k, d, sure), leaf(k, Scope{}), expr(type, d, sure), expr(type, d, sure)});
         }
         if (chance(30))
-            return make(type, {"CASE WHEN ", " THEN ", " END"}, {expr(Type::Bool, d, s), expr(type, d, s)});
+            return make(type, {"CASE WHEN ", " THEN ", " END"}, {expr(Type::Bool, d, sure), expr(type, d, sure)});
         return make(type, {"CASE WHEN ", " THEN ", " WHEN ", " THEN ", " ELSE ", " END"},
-                    {expr(Type::Bool, d, s), expr(type, d, s), expr(Type::Bool, d, s), expr(type, d, s), expr(type, d, s)});
+                    {expr(Type::Bool, d, sure), expr(type, d, sure), expr(Type::Bool, d, sure), expr(type, d, sure), expr(type, d, sure)});
     }
     default:
         if (s.outerA && !s.grouped && chance(50)) return subquery(type, d, s);
@@ -180,12 +180,17 @@ Expr Generator::number(int depth, const Scope& s) {
     case 0: case 1: case 2: {
         static const std::vector<std::string> ops = {" + ", " - ", " * ", " / "};
         static const std::vector<std::string> sureOps = {" + ", " - ", " * "};
-        // now and then text in arithmetic: a number in Oracle when it reads as one
-        Expr right = chance(5) && !s.sure ? expr(Type::Text, d, s) : expr(Type::Number, d, s);
-        return make(Type::Number, {"(", oneOf(s.sure ? sureOps : ops), ")"}, {expr(Type::Number, d, s), std::move(right)});
+        // now and then text in arithmetic: a number in Oracle when it reads as one. Its
+        // other operand is no NULL: the server folds NULL + text to NULL without reading the
+        // text, where Oracle refuses a text that is no number.
+        if (chance(5) && !s.sure)
+            return make(Type::Number, {"(", oneOf(ops), ")"}, {literal(Type::Number, oneOf(numberLiterals)), expr(Type::Text, d, s)});
+        return make(Type::Number, {"(", oneOf(s.sure ? sureOps : ops), ")"}, {expr(Type::Number, d, s), expr(Type::Number, d, s)});
     }
     case 3: return make(Type::Number, {"-(", ")"}, {expr(Type::Number, d, s)});
-    case 4: return make(Type::Number, {"MOD(", ", ", ")"}, {expr(Type::Number, d, s), expr(Type::Number, d, s)});
+    // MOD of columns and literals: of a computed number with many digits (a difference of
+    // dates) the embedded back end's remainder keeps only the digits a double has left
+    case 4: return make(Type::Number, {"MOD(", ", ", ")"}, {leaf(Type::Number, s), leaf(Type::Number, s)});
     case 5: {
         const char* f = chance(50) ? "TRUNC(" : "ROUND(";
         if (chance(50)) return make(Type::Number, {f, ")"}, {expr(Type::Number, d, s)});
@@ -195,10 +200,12 @@ Expr Generator::number(int depth, const Scope& s) {
     case 7: return make(Type::Number, {"LENGTH(", ")"}, {expr(Type::Text, d, s)});
     case 8: {
         if (chance(40)) return make(Type::Number, {"INSTR(", ", ", ")"}, {expr(Type::Text, d, s), expr(Type::Text, d, s)});
+        static const std::vector<std::string> positions = {"1", "2", "3", "-1", "-2", "-3"};
+        Expr from = s.sure ? literal(Type::Number, oneOf(positions)) : smallInteger(d, s);
         if (chance(50))
-            return make(Type::Number, {"INSTR(", ", ", ", ", ")"}, {expr(Type::Text, d, s), expr(Type::Text, d, s), smallInteger(d, s)});
+            return make(Type::Number, {"INSTR(", ", ", ", ", ")"}, {expr(Type::Text, d, s), expr(Type::Text, d, s), std::move(from)});
         return make(Type::Number, {"INSTR(", ", ", ", ", ", ", ")"},
-                    {expr(Type::Text, d, s), expr(Type::Text, d, s), smallInteger(d, s), literal(Type::Number, chance(50) ? "1" : "2")});
+                    {expr(Type::Text, d, s), expr(Type::Text, d, s), std::move(from), literal(Type::Number, chance(50) ? "1" : "2")});
     }
     case 9: {
         // mostly texts that read as numbers; now and then one that does not (ORA-01722)
@@ -333,8 +340,10 @@ Query Generator::plain(const Table& table) {
     sel.from = std::string("VELSO.") + table.name + " " + table.alias;
     sel.distinct = chance(10);
     const int n = 1 + pick(3);
-    for (int i = 0; i < n; ++i) sel.items.push_back(expr(anyType(), 1 + pick(4), s));
     if (chance(60)) sel.where = expr(Type::Bool, 1 + pick(3), s);
+    Scope items = s;
+    items.sure = sel.where.has_value();
+    for (int i = 0; i < n; ++i) sel.items.push_back(expr(anyType(), 1 + pick(4), items));
     Query q;
     q.terms.push_back(std::move(sel));
     return q;
@@ -367,7 +376,9 @@ Query Generator::dual() {
     Select sel;
     sel.from = "DUAL";
     const int n = 1 + pick(3);
-    for (int i = 0; i < n; ++i) sel.items.push_back(expr(anyType(), 2 + pick(4), Scope{}));
+    Scope constants;
+    constants.sure = false;
+    for (int i = 0; i < n; ++i) sel.items.push_back(expr(anyType(), 2 + pick(4), constants));
     Query q;
     q.terms.push_back(std::move(sel));
     return q;

@@ -22,10 +22,13 @@ public:
         std::vector<Expr> groupKeys;
         bool grouped = false;
         bool outerA = false;          // the row of FZ_A is in reach (correlated subqueries)
-        // Inside DECODE and NVL2: nothing that can fail. The embedded back end evaluates
-        // all their arguments (they are SQLite functions), Oracle and the server only the
-        // one chosen, so an error in a branch not taken is the embedded back end's alone.
-        bool sure = false;
+        // Whether nothing here may fail. Deliberately invalid operands (text that is not a
+        // number, division, position 0, dates past 9999) stand only in the select list of
+        // queries that read every row and outside DECODE, NVL2 and CASE: the embedded back
+        // end evaluates all of DECODE's and NVL2's arguments (they are SQLite functions),
+        // and the server evaluates failing constant expressions once when it plans the
+        // statement, also where no row or no branch taken reaches them; Oracle does neither.
+        bool sure = true;
     };
 
     Expr expr(Type type, int depth, const Scope& scope);
