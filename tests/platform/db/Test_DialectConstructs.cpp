@@ -121,6 +121,26 @@ const Construct constructs[] = {
     {"bind_null_is_null", "SELECT NVL(:ausente, 'nulo') R FROM DUAL", {param("ausente", QVariant())}, text("nulo"), FieldType::String, "R"},
     {"bind_datetime", "SELECT COUNT(*) N FROM velso.itens WHERE CRIADO = :d", {param("d", QDateTime(QDate(2024, 1, 10), QTime(12, 0)))}, 1.0, FieldType::Float, "N"},
     {"bind_number_against_text_column", "SELECT COUNT(*) N FROM velso.velso_session WHERE C_VALUE = :v", {param("v", 2.0, FieldType::Float)}, 1.0, FieldType::Float, "N"},
+    // where the two back ends disagreed under differential fuzzing, each at its smallest
+    {"null_result_keeps_number_type", "SELECT MOD(1, NULL) R FROM DUAL", {}, null(), FieldType::Float, "R"},
+    {"null_arithmetic_is_a_number", "SELECT NULL + - NULL R FROM DUAL", {}, null(), FieldType::Float, "R"},
+    {"null_date_in_add_months", "SELECT ADD_MONTHS(NULL, 1) D FROM DUAL", {}, null(), FieldType::DateTime, "D"},
+    {"null_case_compared_with_number", "SELECT COUNT(*) N FROM DUAL WHERE CASE WHEN 1 = 1 THEN NULL END <> 1", {}, 0.0, FieldType::Float, "N"},
+    {"date_concatenated_as_text", "SELECT 'a' || TO_DATE('2024-01-01', 'YYYY-MM-DD') R FROM DUAL", {}, text("a01-JAN-24"), FieldType::String, "R"},
+    {"date_difference_in_whole_seconds", "SELECT (TO_DATE('2024-01-01', 'YYYY-MM-DD') - TO_DATE('2023-12-31 23:59:59', 'YYYY-MM-DD HH24:MI:SS')) * 86400 R FROM DUAL", {}, 1.0, FieldType::Float, "R"},
+    {"moved_date_rounds_to_the_second", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') - 0.001 D FROM DUAL", {}, QDateTime(QDate(2023, 12, 31), QTime(23, 58, 34)), FieldType::DateTime, "D"},
+    {"moved_date_rounds_at_each_step", "SELECT (1 - 123.456789012345) + (0.001 + TO_DATE('2024-01-01', 'YYYY-MM-DD')) D FROM DUAL", {}, QDateTime(QDate(2023, 8, 31), QTime(13, 3, 39)), FieldType::DateTime, "D"},
+    {"mod_of_decimals", "SELECT MOD(1, 0.1) R FROM DUAL", {}, 0.0, FieldType::Float, "R"},
+    {"mod_of_ceil", "SELECT MOD(7, CEIL(2)) R FROM DUAL", {}, 1.0, FieldType::Float, "R"},
+    {"group_by_number_constant", "SELECT COUNT(*) N FROM velso.itens GROUP BY 1", {}, 3.0, FieldType::Float, "N"},
+    {"group_by_text_constant", "SELECT COUNT(*) N FROM velso.itens GROUP BY 'a'", {}, 3.0, FieldType::Float, "N"},
+    {"instr_backwards_occurrence", "SELECT INSTR('CORPORATE FLOOR', 'OR', -3, 2) N FROM DUAL", {}, 2.0, FieldType::Float, "N"},
+    {"instr_backwards_from_match_start", "SELECT INSTR('CORPORATE FLOOR', 'OR', -2) N FROM DUAL", {}, 14.0, FieldType::Float, "N"},
+    {"instr_null_position", "SELECT INSTR('abc', 'b', NULL, 1) N FROM DUAL", {}, null(), FieldType::Float, "N"},
+    {"substr_length_beyond_integers", "SELECT SUBSTR('abc', 2, 99999999999) T FROM DUAL", {}, text("bc"), FieldType::String, "T"},
+    {"lpad_at_most_4000", "SELECT LENGTH(LPAD('a', 99999999999)) N FROM DUAL", {}, 4000.0, FieldType::Float, "N"},
+    {"trunc_digits_beyond_number", "SELECT TRUNC(1, 12345678901234) N FROM DUAL", {}, 1.0, FieldType::Float, "N"},
+    {"trunc_date_quarter", "SELECT TRUNC(TO_DATE('2024-05-20', 'YYYY-MM-DD'), 'Q') D FROM DUAL", {}, date(2024, 4, 1), FieldType::DateTime, "D"},
 };
 
 class DialectConstructs : public testing::TestWithParam<std::tuple<std::string, Construct>> {};
