@@ -128,6 +128,8 @@ const Construct constructs[] = {
     {"null_case_compared_with_number", "SELECT COUNT(*) N FROM DUAL WHERE CASE WHEN 1 = 1 THEN NULL END <> 1", {}, 0.0, FieldType::Float, "N"},
     {"date_concatenated_as_text", "SELECT 'a' || TO_DATE('2024-01-01', 'YYYY-MM-DD') R FROM DUAL", {}, text("a01-JAN-24"), FieldType::String, "R"},
     {"date_difference_in_whole_seconds", "SELECT (TO_DATE('2024-01-01', 'YYYY-MM-DD') - TO_DATE('2023-12-31 23:59:59', 'YYYY-MM-DD HH24:MI:SS')) * 86400 R FROM DUAL", {}, 1.0, FieldType::Float, "R"},
+    {"one_second_in_days", "SELECT (TO_DATE('2024-01-01', 'YYYY-MM-DD') - TO_DATE('2023-12-31 23:59:59', 'YYYY-MM-DD HH24:MI:SS')) * 1e9 R FROM DUAL", {}, 1e9 / 86400, FieldType::Float, "R"},
+    {"group_by_signed_constant", "SELECT COUNT(*) N FROM velso.itens GROUP BY -(-7)", {}, 3.0, FieldType::Float, "N"},
     {"moved_date_rounds_to_the_second", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') - 0.001 D FROM DUAL", {}, QDateTime(QDate(2023, 12, 31), QTime(23, 58, 34)), FieldType::DateTime, "D"},
     {"moved_date_rounds_at_each_step", "SELECT (1 - 123.456789012345) + (0.001 + TO_DATE('2024-01-01', 'YYYY-MM-DD')) D FROM DUAL", {}, QDateTime(QDate(2023, 8, 31), QTime(13, 3, 39)), FieldType::DateTime, "D"},
     {"mod_of_decimals", "SELECT MOD(1, 0.1) R FROM DUAL", {}, 0.0, FieldType::Float, "R"},

@@ -305,10 +305,11 @@ void PgEmitter::chain(int n) {
             t = Type::Number;
         }
         if ((op == QLatin1String("+") || op == QLatin1String("-")) && t == Type::Date && kt == Type::Date) {
-            wrapSoFar({QStringLiteral("(EXTRACT(EPOCH FROM ("), QString()});
+            // thirty places, not the few the server's division would give a small difference
+            wrapSoFar({QStringLiteral("(CAST(EXTRACT(EPOCH FROM ("), QString()});
             m_out += QLatin1String(" - ");
             operand(k, true);
-            m_out += QLatin1String(")) / 86400)");
+            m_out += QLatin1String(")) AS NUMERIC(60, 30)) / 86400)");
             t = Type::Number;
         } else if (t == Type::Date) {
             // a date is whole seconds: what a fraction of a day leaves over rounds, as in Oracle
