@@ -142,6 +142,10 @@ const Construct constructs[] = {
     {"substr_length_beyond_integers", "SELECT SUBSTR('abc', 2, 99999999999) T FROM DUAL", {}, text("bc"), FieldType::String, "T"},
     {"lpad_at_most_4000", "SELECT LENGTH(LPAD('a', 99999999999)) N FROM DUAL", {}, 4000.0, FieldType::Float, "N"},
     {"trunc_digits_beyond_number", "SELECT TRUNC(1, 12345678901234) N FROM DUAL", {}, 1.0, FieldType::Float, "N"},
+    {"null_divided_by_zero", "SELECT NULL / 0 R FROM DUAL", {}, null(), FieldType::Float, "R"},
+    {"trunc_date_before_1900", "SELECT TRUNC(TO_DATE('1800-03-01 18:00:00', 'YYYY-MM-DD HH24:MI:SS')) D FROM DUAL", {}, date(1800, 3, 1), FieldType::DateTime, "D"},
+    {"date_before_christ", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') - 1000000 D FROM DUAL", {}, QDateTime(QDate(-715, 2, 3), QTime(0, 0)), FieldType::DateTime, "D"},
+    {"sum_of_null", "SELECT SUM(NULL) S FROM velso.itens", {}, null(), FieldType::Float, "S"},
     {"trunc_date_quarter", "SELECT TRUNC(TO_DATE('2024-05-20', 'YYYY-MM-DD'), 'Q') D FROM DUAL", {}, date(2024, 4, 1), FieldType::DateTime, "D"},
 };
 

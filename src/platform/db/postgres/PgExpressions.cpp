@@ -745,6 +745,14 @@ void PgEmitter::call(const Node& node) {
         text("), '')");
         return;
     }
+    if ((f == QLatin1String("SUM") || f == QLatin1String("AVG")) && argc == 1 && !node.distinct && at(k[0]).type == Type::Null) {
+        // of a NULL: the server needs to know it sums numbers
+        m_out += f + u'(';
+        asNumber(k[0]);
+        m_out += u')';
+        if (argc < k.size()) over(at(k.back()));
+        return;
+    }
     m_out += f + u'(';
     if (node.star) m_out += u'*';
     if (node.distinct) m_out += QLatin1String("DISTINCT ");

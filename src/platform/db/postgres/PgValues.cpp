@@ -88,7 +88,8 @@ QVariant cellValue(const PGresult* r, int row, int column, FieldType type) {
     case FieldType::DateTime: {
         // "yyyy-MM-dd HH:mm:ss[.ffffff][+zz]": the wall clock as written
         const QByteArray s = QByteArray::fromRawData(text, length);
-        const QDate date = QDate::fromString(QString::fromLatin1(s.left(10)), QStringLiteral("yyyy-MM-dd"));
+        QDate date = QDate::fromString(QString::fromLatin1(s.left(10)), QStringLiteral("yyyy-MM-dd"));
+        if (s.endsWith(" BC")) date = QDate(-date.year(), date.month(), date.day());   // both without a year 0
         // the server's dates run past Oracle's last year, 9999
         if (!date.isValid() || (length > 10 && s[10] != ' '))
             throw Error(QStringLiteral("ORA-01841: (full) year must be between -4713 and +9999, and not be 0"), 1841);

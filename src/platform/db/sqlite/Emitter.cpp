@@ -270,8 +270,9 @@ private:
                 m_out += u')';
             }
             if (op == QLatin1String("/")) {
-                // Oracle refuses to divide by zero, where SQLite answers NULL
-                m_out += QLatin1String(" * 1.0 / ORA_DIVISOR(");
+                // Oracle refuses to divide by zero (SQLite answers NULL), and NULL / 0 is NULL
+                opens.push_back(QStringLiteral("ORA_DIVIDE("));
+                m_out += QLatin1String(", ");
                 write(node.kids[i]);
                 m_out += u')';
                 t = Type::Number;
@@ -315,6 +316,15 @@ private:
 
     void call(const Node& node) {
         if (isNvl(node) && isNvl(at(node.kids.back()))) return nvlChain(node);
+        if ((node.text == QLatin1String("TRUNC") || node.text == QLatin1String("ROUND")) && node.kids.size() == 1
+            && at(node.kids[0]).type == Type::Date) {
+            // to the day as a date: a day count before 1899-12-30 is negative, where
+            // truncating a number toward zero would move it a day on
+            m_out += node.text + u'(';
+            write(node.kids[0]);
+            m_out += QLatin1String(", 'DD')");
+            return;
+        }
         m_out += node.text == QLatin1String("NVL") ? QStringLiteral("IFNULL") : node.text;
         m_out += u'(';
         if (node.star) m_out += u'*';

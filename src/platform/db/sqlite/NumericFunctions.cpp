@@ -163,14 +163,16 @@ void mod(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultNumber(ctx, r);
 }
 
-// The divisor of Oracle's /: zero is an error (ORA-01476), not NULL as in SQLite.
-void divisor(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    double n;
-    const Arg a = number(ctx, argv[0], n);
-    if (a == Arg::Error) return;
-    if (a == Arg::Null) return sqlite3_result_null(ctx);
+// Oracle's /: never whole-number division; by zero an error (ORA-01476), not NULL as in
+// SQLite; NULL when either side is.
+void divide(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    double m, n;
+    const Arg a = number(ctx, argv[0], m);
+    const Arg b = a == Arg::Error ? a : number(ctx, argv[1], n);
+    if (a == Arg::Error || b == Arg::Error) return;
+    if (a == Arg::Null || b == Arg::Null) return sqlite3_result_null(ctx);
     if (n == 0) return sqlite3_result_error(ctx, "ORA-01476: divisor is equal to zero", -1);
-    sqlite3_result_value(ctx, argv[0]);
+    sqlite3_result_double(ctx, m / n);
 }
 
 void greatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, 1); }
