@@ -142,6 +142,15 @@ void PgEmitter::asNumber(int n) {
     m_out += toNumber.close;
 }
 
+// An operand of + - *: a whole-number literal is the server's NUMERIC, not its 32-bit
+// integer, whose products overflow (1000000 * 1000000) where Oracle's NUMBER does not.
+void PgEmitter::arithmeticOperand(int n, bool tight) {
+    const dialect::Node& node = at(n);
+    if (node.kind != Kind::Number || node.text.contains(u'.') || node.text.contains(u'e', Qt::CaseInsensitive))
+        return operand(n, tight);
+    m_out += toNumber.open + node.text + toNumber.close;
+}
+
 // A date operand: NULL, a bind or a routine's value given the server's date type.
 void PgEmitter::asDate(int n) {
     if (at(n).type == Type::Date) return operand(n, true);
@@ -276,6 +285,8 @@ void PgEmitter::chain(int n) {
     if (startsArithmetic && (t == Type::Text || t == Type::Null)) {
         asNumber(node.kids[0]);
         t = Type::Number;
+    } else if (startsArithmetic) {
+        arithmeticOperand(node.kids[0], true);
     } else {
         operand(node.kids[0], true);
     }
@@ -330,7 +341,7 @@ void PgEmitter::chain(int n) {
         } else {
             m_out += u' ' + op + u' ';
             if (kt == Type::Text || kt == Type::Null) asNumber(k);
-            else operand(k, op != QLatin1String("+"));
+            else arithmeticOperand(k, op != QLatin1String("+"));
         }
     }
     if (inConcat) m_out += QLatin1String("), '')");
@@ -384,7 +395,13 @@ void PgEmitter::caseExpression(const Node& node) {
     size_t i = 0;
     if (node.simple) {
         m_out += u' ';
-        write(node.kids[i++]);
+        // a NULL compared takes the type of what it is compared with
+        const Type compared = at(node.kids[1]).type;
+        if (at(node.kids[0]).type == Type::Null && compared == Type::Number) asNumber(node.kids[0]);
+        else if (at(node.kids[0]).type == Type::Null && compared == Type::Date) asDate(node.kids[0]);
+        else if (at(node.kids[0]).type == Type::Null && compared == Type::Text) asText(node.kids[0]);
+        else write(node.kids[0]);
+        ++i;
     }
     const size_t pairsEnd = node.hasElse ? node.kids.size() - 1 : node.kids.size();
     for (; i < pairsEnd; i += 2) {
