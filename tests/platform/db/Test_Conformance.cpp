@@ -241,6 +241,12 @@ std::vector<Bad> badInputs() {
         {"unterminated_comment", "SELECT 1 FROM DUAL /* no end", 1742, {}},
         {"number_beyond_number", "SELECT " + repeated("9", 100000) + " FROM DUAL", 1426, {}},
         {"long_chain", "SELECT 0" + repeated(" + 1", 500) + " R FROM DUAL", 0, 500.0},
+        // found apart under differential fuzzing
+        {"division_by_zero", "SELECT 1 / 0 FROM DUAL", 1476, {}},
+        {"date_past_9999", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') + 3000000 FROM DUAL", 1841, {}},
+        {"months_past_9999", "SELECT ADD_MONTHS(TO_DATE('2024-01-01', 'YYYY-MM-DD'), 1000000) FROM DUAL", 1841, {}},
+        {"instr_position_zero", "SELECT INSTR('abc', 'b', 0) FROM DUAL", 1428, {}},
+        {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
     };
 }
 

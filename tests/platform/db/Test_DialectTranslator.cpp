@@ -31,7 +31,7 @@ const Rewrite rewrites[] = {
     {"quoted_identifier_with_dot", "select \"a.b\" from t", "SELECT \"a.b\" FROM T"},
     {"binds_upper_case", "select :abc, :1 from t", "SELECT :ABC AS \":ABC\", :1 AS \":1\" FROM T"},
     {"empty_literal_is_null", "select x from t where y = ''", "SELECT X FROM T WHERE Y = NULL"},
-    {"division_never_truncates", "select a / b / c x from t", "SELECT A * 1.0 / B * 1.0 / C X FROM T"},
+    {"division_never_truncates", "select a / b / c x from t", "SELECT ORA_DIVIDE(ORA_DIVIDE(A, B), C) X FROM T"},
     {"concat_chain", "select a.b || 'x' || f(1, 2) || :p c from t",
      "SELECT ORA_CONCAT(A.B, 'x', F(1, 2), :P) C FROM T"},
     {"sysdate_and_user_are_binds", "select sysdate d, user u from dual",
@@ -93,10 +93,11 @@ TEST(DialectTranslator, RoutinesOfOneSetAreUnknownToAnother) {
 TEST(DialectTranslator, DateExpressionsAreNamed) {
     const auto tr = translateStatement("SELECT T.*, SYSDATE + 1 AMANHA, SYSDATE - TRUNC(SYSDATE) FRACAO FROM "
                                        "(SELECT TRUNC(SYSDATE) HOJE, (TRUNC(SYSDATE) - TRUNC(D)) DIAS FROM X) T");
-    EXPECT_TRUE(tr.dateColumns.contains("HOJE"));
-    EXPECT_TRUE(tr.dateColumns.contains("AMANHA"));
-    EXPECT_FALSE(tr.dateColumns.contains("FRACAO"));
-    EXPECT_FALSE(tr.dateColumns.contains("DIAS"));
+    using db::FieldType;
+    EXPECT_EQ(tr.columnTypes.value("HOJE"), FieldType::DateTime);
+    EXPECT_EQ(tr.columnTypes.value("AMANHA"), FieldType::DateTime);
+    EXPECT_EQ(tr.columnTypes.value("FRACAO"), FieldType::Float);
+    EXPECT_NE(tr.columnTypes.value("DIAS"), FieldType::DateTime);   // D of an unknown table: its type is not known
 }
 
 // A catalogue of one table T (ID NUMBER, NOME VARCHAR2, D DATE).
@@ -113,7 +114,10 @@ TEST(DialectTranslator, ColumnsTakeTheirDeclaredTypes) {
     const OneTable catalog;
     const auto tr = translateStatement("SELECT MIN(D), MAX(NOME) N, D + 1 AMANHA, D - D DIAS, X.* FROM T, "
                                        "(SELECT TRUNC(D) DIA FROM T) X", {}, catalog);
-    EXPECT_EQ(tr.dateColumns, QSet<QString>({"MIN(D)", "AMANHA", "DIA"}));
+    using db::FieldType;
+    const QHash<QString, FieldType> types = {{"MIN(D)", FieldType::DateTime}, {"N", FieldType::String}, {"AMANHA", FieldType::DateTime},
+                                             {"DIAS", FieldType::Float}, {"DIA", FieldType::DateTime}};
+    EXPECT_EQ(tr.columnTypes, types);
 }
 
 // Where the order of the rows is free, a GROUP BY's number keys go first; the outermost

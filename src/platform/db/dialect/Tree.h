@@ -109,4 +109,15 @@ struct Tree {
     }
 };
 
+// A literal (NULL, a number, a text) or a signed one: what a GROUP BY holds as a value
+// where the back ends' own SQL reads a position or refuses it.
+inline bool isConstant(const Tree& tree, int n) {
+    const Node& node = tree.at(n);
+    switch (node.kind) {
+    case Kind::Number: case Kind::String: case Kind::Null: return true;
+    case Kind::Signed: return isConstant(tree, node.kids[0]);
+    default: return false;
+    }
+}
+
 } // namespace db::dialect

@@ -75,8 +75,20 @@ void PgEmitter::writeStatementNode(int n) {
     case Kind::Where: m_out += QLatin1String(" WHERE "); return write(node.kids[0]);
     case Kind::Having: m_out += QLatin1String(" HAVING "); return write(node.kids[0]);
     case Kind::GroupBy:
+        // Oracle groups by a constant as by any value; the server reads a bare number as a
+        // position in the select list and refuses other constants
         m_out += QLatin1String(" GROUP BY ");
-        return list(node.kids, 0, node.kids.size());
+        for (size_t i = 0; i < node.kids.size(); ++i) {
+            if (i) m_out += QLatin1String(", ");
+            if (!dialect::isConstant(m_tree, node.kids[i])) {
+                write(node.kids[i]);
+                continue;
+            }
+            m_out += QLatin1String("CAST(");
+            write(node.kids[i]);
+            m_out += QLatin1String(" AS TEXT)");
+        }
+        return;
     case Kind::OrderBy:
         // the server, as Oracle, sorts NULLs as the largest value
         m_out += QLatin1String(" ORDER BY ");

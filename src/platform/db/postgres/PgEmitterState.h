@@ -41,6 +41,8 @@ private:
     void operand(int n, bool tight = false);
     void asNumber(int n);
     void asText(int n);
+    void asDate(int n);
+    void arithmeticOperand(int n, bool tight);
     void valueAs(int n, dialect::Type type);
     void nullTested(int n);
     void condition(const dialect::Node& node);

@@ -56,6 +56,7 @@ OracleText oracleTextFor(const QString& sqlState, const QString& message, const 
         {"42702", 918, "ORA-00918: column ambiguously defined"},
         {"21000", 1427, "ORA-01427: single-row subquery returns more than one row"},
         {"0A000", 3001, "ORA-03001: unimplemented feature"},
+        {"22023", 1428, "ORA-01428: argument is out of range"},
     };
     if (sqlState == QLatin1String("23503")) {
         // a key still referenced (delete, or an update of the parent) or a parent not found
@@ -63,6 +64,13 @@ OracleText oracleTextFor(const QString& sqlState, const QString& message, const 
         return child ? OracleText{2292, QStringLiteral("ORA-02292: integrity constraint (%1) violated - child record found").arg(c)}
                      : OracleText{2291, QStringLiteral("ORA-02291: integrity constraint (%1) violated - parent key not found").arg(c)};
     }
+    if (sqlState == QLatin1String("42803"))
+        return message.startsWith(QLatin1String("aggregate functions are not allowed"))
+                   ? OracleText{934, QStringLiteral("ORA-00934: group function is not allowed here")}
+                   : OracleText{979, QStringLiteral("ORA-00979: not a GROUP BY expression")};
+    // a date moved past year 9999 (not a day that its month lacks)
+    if (sqlState == QLatin1String("22008") && !message.startsWith(QLatin1String("date/time field value")))
+        return {1841, QStringLiteral("ORA-01841: (full) year must be between -4713 and +9999, and not be 0")};
     for (const Entry& e : table_)
         if (sqlState == QLatin1String(e.state)) {
             QString text = QString::fromLatin1(e.text);

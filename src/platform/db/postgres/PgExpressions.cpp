@@ -32,6 +32,7 @@ const Wrap numberText{QStringLiteral("REGEXP_REPLACE(CAST(TRIM_SCALE(CAST("),
 const Wrap dateText{QStringLiteral("TO_CHAR("), QStringLiteral(", 'DD-MON-YY')")};
 const Wrap anyText{QStringLiteral("CAST("), QStringLiteral(" AS TEXT)")};
 const Wrap toNumber{QStringLiteral("CAST("), QStringLiteral(" AS NUMERIC)")};
+const Wrap wholeSeconds{QStringLiteral("CAST("), QStringLiteral(" AS TIMESTAMP(0))")};
 
 const Wrap* textWrap(Type t) {
     switch (t) {
@@ -102,7 +103,7 @@ void PgEmitter::write(int n) {
     case Kind::Signed:
         for (QChar sign : node.text) m_out += sign + QStringLiteral(" ");
         m_out.chop(1);
-        if (at(node.kids[0]).type == Type::Text) return asNumber(node.kids[0]);
+        if (at(node.kids[0]).type == Type::Text || at(node.kids[0]).type == Type::Null) return asNumber(node.kids[0]);
         return operand(node.kids[0], true);
     case Kind::Chain: return chain(n);
     case Kind::Compare: case Kind::IsNull: case Kind::Like: case Kind::Between: case Kind::In:
@@ -141,6 +142,23 @@ void PgEmitter::asNumber(int n) {
     m_out += toNumber.close;
 }
 
+// An operand of + - *: a whole-number literal is the server's NUMERIC, not its 32-bit
+// integer, whose products overflow (1000000 * 1000000) where Oracle's NUMBER does not.
+void PgEmitter::arithmeticOperand(int n, bool tight) {
+    const dialect::Node& node = at(n);
+    if (node.kind != Kind::Number || node.text.contains(u'.') || node.text.contains(u'e', Qt::CaseInsensitive))
+        return operand(n, tight);
+    m_out += toNumber.open + node.text + toNumber.close;
+}
+
+// A date operand: NULL, a bind or a routine's value given the server's date type.
+void PgEmitter::asDate(int n) {
+    if (at(n).type == Type::Date) return operand(n, true);
+    m_out += wholeSeconds.open;
+    write(n);
+    m_out += wholeSeconds.close;
+}
+
 void PgEmitter::asText(int n) {
     const Wrap* w = textWrap(at(n).type);
     // a text bind's type is left to the server, which cannot tell it inside CONCAT
@@ -174,7 +192,8 @@ void PgEmitter::condition(const Node& node) {
         auto isTextColumn = [&](int kid) { return at(kid).kind == Kind::Name && at(kid).type == Type::Text; };
         auto side = [&](int kid, int otherKid) {
             const Type other = at(otherKid).type;
-            if (other == Type::Number && at(kid).type == Type::Text && !isTextColumn(kid)) asNumber(kid);
+            const Type own = at(kid).type;
+            if (other == Type::Number && (own == Type::Text || own == Type::Null) && !isTextColumn(kid)) asNumber(kid);
             else if (at(kid).type == Type::Number && isTextColumn(otherKid)) asText(kid);
             else operand(kid);
         };
@@ -263,9 +282,11 @@ void PgEmitter::chain(int n) {
     };
     Type t = at(node.kids[0]).type;
     const bool startsArithmetic = node.ops.first() != QLatin1String("||");
-    if (startsArithmetic && t == Type::Text) {
+    if (startsArithmetic && (t == Type::Text || t == Type::Null)) {
         asNumber(node.kids[0]);
         t = Type::Number;
+    } else if (startsArithmetic) {
+        arithmeticOperand(node.kids[0], true);
     } else {
         operand(node.kids[0], true);
     }
@@ -295,18 +316,22 @@ void PgEmitter::chain(int n) {
             t = Type::Number;
         }
         if ((op == QLatin1String("+") || op == QLatin1String("-")) && t == Type::Date && kt == Type::Date) {
-            wrapSoFar({QStringLiteral("(EXTRACT(EPOCH FROM ("), QString()});
+            // thirty places, not the few the server's division would give a small difference
+            wrapSoFar({QStringLiteral("(CAST(EXTRACT(EPOCH FROM ("), QString()});
             m_out += QLatin1String(" - ");
             operand(k, true);
-            m_out += QLatin1String(")) / 86400)");
+            m_out += QLatin1String(")) AS NUMERIC(60, 30)) / 86400)");
             t = Type::Number;
         } else if (t == Type::Date) {
+            // a date is whole seconds: what a fraction of a day leaves over rounds, as in Oracle
             m_out += u' ' + op + QLatin1String(" (");
             asNumber(k);
             m_out += QLatin1String(") * INTERVAL '1 day'");
+            wrapSoFar(wholeSeconds);
         } else if (kt == Type::Date && op == QLatin1String("+")) {
             wrapSoFar({QStringLiteral("("), QStringLiteral(") * INTERVAL '1 day' + ")});
             operand(k, true);
+            wrapSoFar(wholeSeconds);
             t = Type::Date;
         } else if (op == QLatin1String("/")) {
             // Oracle's numbers never divide as whole numbers
@@ -315,8 +340,8 @@ void PgEmitter::chain(int n) {
             m_out += QLatin1String(" AS NUMERIC)");
         } else {
             m_out += u' ' + op + u' ';
-            if (kt == Type::Text) asNumber(k);
-            else operand(k, op != QLatin1String("+"));
+            if (kt == Type::Text || kt == Type::Null) asNumber(k);
+            else arithmeticOperand(k, op != QLatin1String("+"));
         }
     }
     if (inConcat) m_out += QLatin1String("), '')");
@@ -370,7 +395,13 @@ void PgEmitter::caseExpression(const Node& node) {
     size_t i = 0;
     if (node.simple) {
         m_out += u' ';
-        write(node.kids[i++]);
+        // a NULL compared takes the type of what it is compared with
+        const Type compared = at(node.kids[1]).type;
+        if (at(node.kids[0]).type == Type::Null && compared == Type::Number) asNumber(node.kids[0]);
+        else if (at(node.kids[0]).type == Type::Null && compared == Type::Date) asDate(node.kids[0]);
+        else if (at(node.kids[0]).type == Type::Null && compared == Type::Text) asText(node.kids[0]);
+        else write(node.kids[0]);
+        ++i;
     }
     const size_t pairsEnd = node.hasElse ? node.kids.size() - 1 : node.kids.size();
     for (; i < pairsEnd; i += 2) {
@@ -406,8 +437,12 @@ void PgEmitter::call(const Node& node) {
     const std::vector<int>& k = node.kids;
     const size_t argc = !k.empty() && at(k.back()).kind == Kind::Over ? k.size() - 1 : k.size();
     auto arg = [&](size_t i) { write(k[i]); };
-    auto integer = [&](size_t i) {
-        m_out += QLatin1String("CAST(TRUNC(");
+    auto integer = [&](size_t i, const char* bound = "2147483647") {
+        // beyond the server's integers every position and length means "past the end"; the
+        // server's GREATEST passes over a NULL, which the product 0 * NULL brings back
+        m_out += QLatin1String("CAST(TRUNC(LEAST(GREATEST(");
+        asNumber(k[i]);
+        m_out += QLatin1String(", -2147483647), ") + QLatin1String(bound) + QLatin1String(") + 0 * ");
         asNumber(k[i]);
         m_out += QLatin1String(") AS INTEGER)");
     };
@@ -544,8 +579,10 @@ void PgEmitter::call(const Node& node) {
         return;
     }
     if (f == QLatin1String("ADD_MONTHS") && argc == 2) {
-        // the last day of a month moves to the last day of the other month
-        auto d = [&] { operand(k[0], true); };
+        // the last day of a month moves to the last day of the other month; a million months
+        // is past year 9999 already, and within the server's integers
+        auto d = [&] { asDate(k[0]); };
+        const char* months = "1000000";
         text("(CASE WHEN CAST(");
         d();
         text(" AS DATE) = CAST(DATE_TRUNC('month', ");
@@ -553,7 +590,7 @@ void PgEmitter::call(const Node& node) {
         text(") + INTERVAL '1 month - 1 day' AS DATE) THEN DATE_TRUNC('month', ");
         d();
         text(") + MAKE_INTERVAL(months => ");
-        integer(1);
+        integer(1, months);
         text(" + 1) - INTERVAL '1 day' + (");
         d();
         text(" - DATE_TRUNC('day', ");
@@ -561,17 +598,17 @@ void PgEmitter::call(const Node& node) {
         text(")) ELSE ");
         d();
         text(" + MAKE_INTERVAL(months => ");
-        integer(1);
+        integer(1, months);
         text(") END)");
         return;
     }
     if (f == QLatin1String("LAST_DAY") && argc == 1) {
         text("(DATE_TRUNC('month', ");
-        arg(0);
+        asDate(k[0]);
         text(") + INTERVAL '1 month - 1 day' + (");
-        operand(k[0], true);
+        asDate(k[0]);
         text(" - DATE_TRUNC('day', ");
-        arg(0);
+        asDate(k[0]);
         text(")))");
         return;
     }
@@ -611,18 +648,49 @@ void PgEmitter::call(const Node& node) {
         return;
     }
     if (f == QLatin1String("INSTR") && (argc == 3 || argc == 4)) {
-        // from a position, the n-th occurrence: the text searched for as a literal pattern
-        text("REGEXP_INSTR(");
-        asText(k[0]);
-        text(", REGEXP_REPLACE(");
-        asText(k[1]);
-        text(", '([.^$*+?()\\[\\]{}|\\\\])', '\\\\\\1', 'g'), ");
+        // from a position, the n-th occurrence: the text searched for as a literal pattern;
+        // from a negative position, backwards: forwards in both texts reversed, from where
+        // the last candidate that starts at or before that position ends
+        auto search = [&](bool reversed) {
+            text("REGEXP_INSTR(");
+            if (reversed) text("REVERSE(");
+            asText(k[0]);
+            if (reversed) text(")");
+            text(", REGEXP_REPLACE(");
+            if (reversed) text("REVERSE(");
+            asText(k[1]);
+            if (reversed) text(")");
+            text(", '([.^$*+?()\\[\\]{}|\\\\])', '\\\\\\1', 'g'), ");
+            if (reversed) {
+                text("GREATEST(1, - ");
+                integer(2);
+                text(" - LENGTH(");
+                asText(k[1]);
+                text(") + 1)");
+            } else {
+                integer(2);
+            }
+            if (argc == 4) {
+                text(", ");
+                integer(3);
+            }
+            text(")");
+        };
+        text("CASE WHEN ");
         integer(2);
-        if (argc == 4) {
-            text(", ");
-            integer(3);
-        }
-        text(")");
+        text(" >= 0 THEN ");
+        search(false);
+        text(" WHEN ");
+        integer(2);
+        text(" < 0 THEN CASE ");
+        search(true);
+        text(" WHEN 0 THEN 0 ELSE LENGTH(");
+        asText(k[0]);
+        text(") - ");
+        search(true);
+        text(" - LENGTH(");
+        asText(k[1]);
+        text(") + 2 END END");
         return;
     }
     if (f == QLatin1String("CONCAT") && argc == 2) {
@@ -659,12 +727,22 @@ void PgEmitter::call(const Node& node) {
         m_out += QLatin1String("NULLIF(") + f + u'(';
         asText(k[0]);
         text(", ");
-        integer(1);
+        // a text of SQL holds at most 4000 characters, as Oracle's VARCHAR2
+        integer(1, "4000");
         if (argc == 3) {
             text(", ");
             asText(k[2]);
         }
         text("), '')");
+        return;
+    }
+    if ((f == QLatin1String("CEIL") || f == QLatin1String("FLOOR")) && argc == 1) {
+        // of the server's NUMERIC: an integer literal would make them double precision
+        m_out += f + u'(';
+        m_out += toNumber.open;
+        arg(0);
+        m_out += toNumber.close;
+        text(")");
         return;
     }
     if (f == QLatin1String("CHR") && argc == 1) {
@@ -682,6 +760,14 @@ void PgEmitter::call(const Node& node) {
             asText(k[i]);
         }
         text("), '')");
+        return;
+    }
+    if ((f == QLatin1String("SUM") || f == QLatin1String("AVG")) && argc == 1 && !node.distinct && at(k[0]).type == Type::Null) {
+        // of a NULL: the server needs to know it sums numbers
+        m_out += f + u'(';
+        asNumber(k[0]);
+        m_out += u')';
+        if (argc < k.size()) over(at(k.back()));
         return;
     }
     m_out += f + u'(';

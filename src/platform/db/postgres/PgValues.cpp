@@ -2,6 +2,7 @@
 #include "db/postgres/PgValues.h"
 
 #include "db/DateTime.h"
+#include "db/Error.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -87,7 +88,11 @@ QVariant cellValue(const PGresult* r, int row, int column, FieldType type) {
     case FieldType::DateTime: {
         // "yyyy-MM-dd HH:mm:ss[.ffffff][+zz]": the wall clock as written
         const QByteArray s = QByteArray::fromRawData(text, length);
-        const QDate date = QDate::fromString(QString::fromLatin1(s.left(10)), QStringLiteral("yyyy-MM-dd"));
+        QDate date = QDate::fromString(QString::fromLatin1(s.left(10)), QStringLiteral("yyyy-MM-dd"));
+        if (s.endsWith(" BC")) date = QDate(-date.year(), date.month(), date.day());   // both without a year 0
+        // the server's dates run past Oracle's last year, 9999
+        if (!date.isValid() || (length > 10 && s[10] != ' '))
+            throw Error(QStringLiteral("ORA-01841: (full) year must be between -4713 and +9999, and not be 0"), 1841);
         const QTime time = length >= 19 ? QTime::fromString(QString::fromLatin1(s.mid(11, 8)), QStringLiteral("HH:mm:ss")) : QTime(0, 0);
         return localDateTime(date, time);
     }

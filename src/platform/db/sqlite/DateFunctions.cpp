@@ -62,6 +62,18 @@ void toDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultNumber(ctx, days);
 }
 
+// A date moved by days: whole seconds (what a fraction of a day leaves over rounds, as in
+// Oracle), within Oracle's range of years (ORA-01841).
+void wholeSeconds(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    double days;
+    const Arg a = number(ctx, argv[0], days);
+    if (a == Arg::Error) return;
+    if (a == Arg::Null) return sqlite3_result_null(ctx);
+    if (!(days >= -2415018 && days < 2958466))
+        return sqlite3_result_error(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0", -1);
+    resultNumber(ctx, std::round(days * 86400) / 86400);
+}
+
 void addMonths(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (anyNull(2, argv)) return sqlite3_result_null(ctx);
     double days, months;

@@ -176,9 +176,20 @@ private:
         case Kind::Join: return join(node);
         case Kind::Where: m_out += QLatin1String(" WHERE "); return write(node.kids[0]);
         case Kind::Having: m_out += QLatin1String(" HAVING "); return write(node.kids[0]);
-        case Kind::GroupBy:
+        case Kind::GroupBy: {
+            // Oracle groups by a constant as by any value; SQLite reads a whole number as a
+            // position in the select list
             m_out += QLatin1String(" GROUP BY ");
-            return list(m_freeRowOrder.back() ? fastKeyOrder(node.kids) : node.kids, 0, node.kids.size());
+            const std::vector<int> keys = m_freeRowOrder.back() ? fastKeyOrder(node.kids) : node.kids;
+            for (size_t i = 0; i < keys.size(); ++i) {
+                if (i) m_out += QLatin1String(", ");
+                const bool constant = dialect::isConstant(m_tree, keys[i]);
+                if (constant) m_out += QLatin1String("CAST(");
+                write(keys[i]);
+                if (constant) m_out += QLatin1String(" AS TEXT)");
+            }
+            return;
+        }
         case Kind::OrderBy:
             m_out += QLatin1String(" ORDER BY ");
             return list(node.kids, 0, node.kids.size());
@@ -238,14 +249,18 @@ private:
         std::swap(body, m_out);
         bool inConcat = false;
         const bool firstArithmetic = isArithmetic(node.ops.first());
-        operand(node.kids[0], firstArithmetic ? Type::Number : Type::Unknown, multiplicative || !firstArithmetic);
+        Type t = at(node.kids[0]).type;
+        if (firstArithmetic) operand(node.kids[0], Type::Number, multiplicative);
+        else textOperand(node.kids[0]);
         for (size_t i = 1; i < node.kids.size(); ++i) {
             const QString& op = node.ops[qsizetype(i - 1)];
+            const Type kt = at(node.kids[i]).type;
             if (!isArithmetic(op)) {
                 if (!inConcat) opens.push_back(QStringLiteral("ORA_CONCAT("));
                 inConcat = true;
                 m_out += QLatin1String(", ");
-                operand(node.kids[i], Type::Unknown, true);
+                textOperand(node.kids[i]);
+                t = Type::Text;
                 continue;
             }
             if (inConcat) {
@@ -254,13 +269,44 @@ private:
                 opens.push_back(QStringLiteral("TO_NUMBER("));
                 m_out += u')';
             }
-            m_out += op == QLatin1String("/") ? QStringLiteral(" * 1.0 / ") : u' ' + op + u' ';
+            if (op == QLatin1String("/")) {
+                // Oracle refuses to divide by zero (SQLite answers NULL), and NULL / 0 is NULL
+                opens.push_back(QStringLiteral("ORA_DIVIDE("));
+                m_out += QLatin1String(", ");
+                write(node.kids[i]);
+                m_out += u')';
+                t = Type::Number;
+                continue;
+            }
+            if (op == QLatin1String("-") && t == Type::Date && kt == Type::Date) {
+                // dates are whole seconds: their difference is too, whatever the day counts' binary fractions
+                opens.push_back(QStringLiteral("(ROUND(("));
+                m_out += QLatin1String(" - ");
+                operand(node.kids[i], Type::Number, true);
+                m_out += QLatin1String(") * 86400) / 86400.0)");
+                t = Type::Number;
+                continue;
+            }
+            m_out += u' ' + op + u' ';
             operand(node.kids[i], Type::Number, multiplicative || op == QLatin1String("-"));
+            t = t == Type::Date || (kt == Type::Date && op == QLatin1String("+")) ? Type::Date : Type::Number;
+            if (t == Type::Date) {
+                opens.push_back(QStringLiteral("ORA_SECONDS("));
+                m_out += u')';
+            }
         }
         if (inConcat) m_out += u')';
         std::swap(body, m_out);
         for (auto it = opens.rbegin(); it != opens.rend(); ++it) m_out += *it;
         m_out += body;
+    }
+
+    // An operand of ||: a date is written in Oracle's default date format, not as its day count.
+    void textOperand(int n) {
+        if (at(n).type != Type::Date) return operand(n, Type::Unknown, true);
+        m_out += QLatin1String("TO_CHAR(");
+        write(n);
+        m_out += QLatin1String(", 'DD-MON-YY')");
     }
 
     static bool isNvl(const Node& n) {
@@ -270,6 +316,15 @@ private:
 
     void call(const Node& node) {
         if (isNvl(node) && isNvl(at(node.kids.back()))) return nvlChain(node);
+        if ((node.text == QLatin1String("TRUNC") || node.text == QLatin1String("ROUND")) && node.kids.size() == 1
+            && at(node.kids[0]).type == Type::Date) {
+            // to the day as a date: a day count before 1899-12-30 is negative, where
+            // truncating a number toward zero would move it a day on
+            m_out += node.text + u'(';
+            write(node.kids[0]);
+            m_out += QLatin1String(", 'DD')");
+            return;
+        }
         m_out += node.text == QLatin1String("NVL") ? QStringLiteral("IFNULL") : node.text;
         m_out += u'(';
         if (node.star) m_out += u'*';

@@ -4,7 +4,7 @@
 //   pkg.routine[(args)]   -> the routine's SQLite function
 //   a || b || c           -> ORA_CONCAT(a, b, c) (NULL as empty text, numbers as Oracle writes them)
 //   text in arithmetic    -> TO_NUMBER(text), which refuses what is not a number (ORA-01722)
-//   a / b                 -> a * 1.0 / b (Oracle numbers never divide as integers)
+//   a / b                 -> ORA_DIVIDE(a, b) (never as integers; by zero ORA-01476)
 //   NVL -> IFNULL, MINUS -> EXCEPT, '' -> NULL, DELETE t -> DELETE FROM t
 //   a parenthesised member of a set operation -> SELECT * FROM (member)
 //   an unaliased expression of a select list -> named as Oracle names it ("COUNT(1)")

@@ -19,6 +19,7 @@ void ceil(sqlite3_context*, int, sqlite3_value**);
 void floor(sqlite3_context*, int, sqlite3_value**);
 void toNumber(sqlite3_context*, int, sqlite3_value**);
 void nvl2(sqlite3_context*, int, sqlite3_value**);
+void divide(sqlite3_context*, int, sqlite3_value**);
 
 // TextFunctions.cpp
 void upper(sqlite3_context*, int, sqlite3_value**);
@@ -40,6 +41,7 @@ void initcap(sqlite3_context*, int, sqlite3_value**);
 void toChar(sqlite3_context*, int, sqlite3_value**);
 void toDate(sqlite3_context*, int, sqlite3_value**);
 void addMonths(sqlite3_context*, int, sqlite3_value**);
+void wholeSeconds(sqlite3_context*, int, sqlite3_value**);
 void lastDay(sqlite3_context*, int, sqlite3_value**);
 void sysdate(sqlite3_context*, int, sqlite3_value**);
 void user(sqlite3_context*, int, sqlite3_value**);

@@ -22,7 +22,7 @@ const FunctionDef functions[] = {
     {"DECODE", -1, fn::decode, false},
     {"TRUNC", 1, fn::trunc, false},       {"TRUNC", 2, fn::trunc, false},
     {"ROUND", 1, fn::round, false},       {"ROUND", 2, fn::round, false},
-    {"MOD", 2, fn::mod, false},
+    {"MOD", 2, fn::mod, false},           {"ORA_DIVIDE", 2, fn::divide, false},
     {"GREATEST", -1, fn::greatest, false}, {"LEAST", -1, fn::least, false},
     {"CEIL", 1, fn::ceil, false},         {"FLOOR", 1, fn::floor, false},
     {"TO_NUMBER", 1, fn::toNumber, false}, {"TO_NUMBER", 2, fn::toNumber, false},
@@ -41,6 +41,7 @@ const FunctionDef functions[] = {
     {"TO_CHAR", 1, fn::toChar, false},    {"TO_CHAR", 2, fn::toChar, false}, {"TO_CHAR", 3, fn::toChar, false},
     {"TO_DATE", 1, fn::toDate, false},    {"TO_DATE", 2, fn::toDate, false}, {"TO_DATE", 3, fn::toDate, false},
     {"ADD_MONTHS", 2, fn::addMonths, false}, {"LAST_DAY", 1, fn::lastDay, false},
+    {"ORA_SECONDS", 1, fn::wholeSeconds, false},
     {"ORA_SYSDATE", 0, fn::sysdate, true}, {"ORA_USER", 0, fn::user, true},
 };
 

@@ -1,8 +1,10 @@
 // Numeric functions of the dialect and DECODE: see Functions.h for the common contract.
 #include "db/dialect/DateFormat.h"
 #include "db/sqlite/FunctionList.h"
+#include "db/sqlite/ExactDecimal.h"
 #include "db/sqlite/FunctionSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -44,6 +46,22 @@ bool sameOperand(const Operand& a, const Operand& b, bool numeric) {
 void decodeResult(sqlite3_context* ctx, sqlite3_value* first, sqlite3_value* chosen) {
     if (sqlite3_value_type(first) == SQLITE_TEXT && isNumeric(chosen)) resultText(ctx, text(chosen));
     else sqlite3_result_value(ctx, chosen);
+}
+
+// m - n * TRUNC(m / n) on the numbers' decimals, as Oracle's NUMBER computes it (1 mod 0.1
+// is 0, where binary floating point leaves 0.09999999999999995); false when the two
+// scales lie too far apart for exact digits.
+bool decimalRemainder(double m, double n, double& out) {
+    ExactDecimal a, b;
+    if (!ExactDecimal::fromDouble(m, a) || !ExactDecimal::fromDouble(n, b)) return false;
+    const int e = std::min(a.exponent(), b.exponent());
+    if (a.exponent() - e > 20 || b.exponent() - e > 20) return false;
+    Int128 ca = a.coefficient(), cb = b.coefficient();
+    for (int i = e; i < a.exponent(); ++i) ca *= 10;
+    for (int i = e; i < b.exponent(); ++i) cb *= 10;
+    const Int128 r = ca % cb;
+    out = e >= 0 ? double(r) * std::pow(10.0, e) : double(r) / std::pow(10.0, -e);
+    return true;
 }
 
 void extreme(sqlite3_context* ctx, int argc, sqlite3_value** argv, int sign) {
@@ -109,6 +127,8 @@ void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     double digits;
     if (number(ctx, argv[1], digits) != Arg::Ok) return;
+    // beyond a NUMBER's 126 places every digit is kept (or none)
+    digits = std::clamp(digits, -130.0, 130.0);
     resultNumber(ctx, fromDecimal(roundDecimal(toDecimal(x), int(digits), true)));
 }
 
@@ -125,6 +145,8 @@ void round(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     double digits;
     if (number(ctx, argv[1], digits) != Arg::Ok) return;
+    // beyond a NUMBER's 126 places every digit is kept (or none)
+    digits = std::clamp(digits, -130.0, 130.0);
     resultNumber(ctx, fromDecimal(roundDecimal(toDecimal(x), int(digits), false)));
 }
 
@@ -135,7 +157,22 @@ void mod(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const Arg b = a == Arg::Ok ? number(ctx, argv[1], n) : a;
     if (a == Arg::Error || b == Arg::Error) return;
     if (a == Arg::Null || b == Arg::Null) return sqlite3_result_null(ctx);
-    resultNumber(ctx, n == 0 ? m : std::fmod(m, n));
+    double r;
+    if (n == 0) r = m;
+    else if (!decimalRemainder(m, n, r)) r = std::fmod(m, n);
+    resultNumber(ctx, r);
+}
+
+// Oracle's /: never whole-number division; by zero an error (ORA-01476), not NULL as in
+// SQLite; NULL when either side is.
+void divide(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    double m, n;
+    const Arg a = number(ctx, argv[0], m);
+    const Arg b = a == Arg::Error ? a : number(ctx, argv[1], n);
+    if (a == Arg::Error || b == Arg::Error) return;
+    if (a == Arg::Null || b == Arg::Null) return sqlite3_result_null(ctx);
+    if (n == 0) return sqlite3_result_error(ctx, "ORA-01476: divisor is equal to zero", -1);
+    sqlite3_result_double(ctx, m / n);
 }
 
 void greatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, 1); }

@@ -1,6 +1,7 @@
 // Result materialisation: see ResultReader.h.
 #include "db/sqlite/ResultReader.h"
 
+#include "db/Error.h"
 #include "db/dialect/DateFormat.h"
 #include "db/dialect/NumberText.h"
 
@@ -48,7 +49,7 @@ ResultReader::ResultReader(sqlite3_stmt* stmt, const sqlite::Translation& tr) : 
         ColumnInfo& col = m_columns[size_t(c)];
         col.name = resultName(sqlite3_column_name(stmt, c), tr);
         col.type = declaredType(sqlite3_column_decltype(stmt, c));
-        if (col.type == FieldType::Unknown && tr.dateColumns.contains(col.name)) col.type = FieldType::DateTime;
+        if (col.type == FieldType::Unknown) col.type = tr.columnTypes.value(col.name, FieldType::Unknown);
     }
 }
 
@@ -61,14 +62,21 @@ QVariant ResultReader::value(int c) {
     switch (type) {
     case FieldType::Float:
     case FieldType::Integer: {
-        if (number) return sqlite3_column_double(m_stmt, c);
+        // Oracle's numbers have no negative zero
+        if (number) return sqlite3_column_double(m_stmt, c) + 0.0;
         double x;
         const int n = sqlite3_column_bytes(m_stmt, c);
         if (dialect::parseNumber(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c)), n, x)) return x;
         return storage == SQLITE_BLOB ? blobValue(m_stmt, c) : textValue(c);
     }
     case FieldType::DateTime: {
-        if (number) return m_dates.value(sqlite3_column_double(m_stmt, c));
+        if (number) {
+            // Oracle's dates run from 4712 BC (Julian day 1) to the end of 9999
+            const double days = sqlite3_column_double(m_stmt, c);
+            if (!(days >= -2415018 && days < 2958466))
+                throw Error(QStringLiteral("ORA-01841: (full) year must be between -4713 and +9999, and not be 0"), 1841);
+            return m_dates.value(days);
+        }
         double days;
         const QVariant text = textValue(c);
         if (text.isValid() && dialect::parseDate(text.toString(), QString(), days)) return m_dates.value(days);

@@ -2,6 +2,7 @@
 #include "db/sqlite/FunctionList.h"
 #include "db/sqlite/FunctionSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace db::sqlite::fn {
@@ -46,7 +47,8 @@ void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     double width;
     if (number(ctx, argv[1], width) != Arg::Ok) return;
-    const qsizetype n = qsizetype(std::trunc(width));
+    // a text of SQL holds at most 4000 characters, as Oracle's VARCHAR2
+    const qsizetype n = qsizetype(std::trunc(std::min(width, 4000.0)));
     if (n <= 0) return sqlite3_result_null(ctx);
     const QString s = qtext(argv[0]);
     const QString fill = argc > 2 ? qtext(argv[2]) : QStringLiteral(" ");

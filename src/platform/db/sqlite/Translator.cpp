@@ -14,7 +14,12 @@ using dialect::Statement;
 void nameColumns(const Statement& s, Translation& tr) {
     for (const dialect::ResultColumn& c : s.columns) {
         if (c.kept) tr.keptNames.insert(c.name);
-        if (c.type == dialect::Type::Date) tr.dateColumns.insert(c.name);
+        switch (c.type) {
+        case dialect::Type::Date: tr.columnTypes.insert(c.name, FieldType::DateTime); break;
+        case dialect::Type::Number: tr.columnTypes.insert(c.name, FieldType::Float); break;
+        case dialect::Type::Text: tr.columnTypes.insert(c.name, FieldType::String); break;
+        default: break;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 // columns: quoted names kept as written, and the columns whose Oracle type is DATE.
 #pragma once
 
+#include "db/Driver.h"
 #include "db/dialect/Catalog.h"
 #include "db/dialect/Routines.h"
 
@@ -36,7 +37,8 @@ struct Translation {
     std::vector<Step> steps;        // Kind::Block: in order
     QString role;                   // Kind::SetRole
     QString rolePassword;           // Kind::SetRole; never cached, never shown
-    QSet<QString> dateColumns;      // result names whose Oracle type is DATE
+    QHash<QString, FieldType> columnTypes;   // result names and the types Oracle gives them,
+                                             // for columns whose values cannot tell (NULL, no rows)
     QSet<QString> keptNames;        // result names to keep as written (quoted, generated)
     bool changesSchema = false;     // DDL: what was learnt of the catalogue is stale after it
     bool noWait = false;            // Kind::LockTable: refused at once when another session writes
