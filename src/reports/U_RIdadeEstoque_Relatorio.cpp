@@ -8,6 +8,7 @@
 #include "database/U_VELSO.h"
 #include "db/Query.h"
 #include "db/StatementWatch.h"
+#include "db/ZeroDivisor.h"
 #include "db/Values.h"
 #include "forms/ScreenPreviewDevice.h"
 #include "printer/PrinterDevice.h"
@@ -110,6 +111,7 @@ void TF_RIdadeEstoque::AbrirCancelavel() {
         struct Fim { bool& executando; ~Fim() { executando = false; } } fim{m_executando};
         const ui::InputGate gate(this, B_Sair);
         BusyCursor busy;
+        const db::ZeroDivisorGivesNull blankAverages;   // a line whose weights sum to zero
         const db::StatementWatch watch([this] {
             QApplication::processEvents();
             return m_fechamentoPedido;

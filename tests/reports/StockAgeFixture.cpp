@@ -12,6 +12,7 @@
 
 #include "db/DateTime.h"
 #include "db/ServerClock.h"
+#include "db/ZeroDivisor.h"
 #include "db/sqlite/SqliteExtension.h"
 
 namespace reports::testing {
@@ -151,6 +152,7 @@ db::Query& StockAgeFixture::run(const FiltrosIdadeEstoque& filtros) {
     m_query = std::make_unique<db::Query>(QStringLiteral("Data_Base"));
     m_query->sql().setLines(StatementRelatorioIdadeEstoque());
     BindRelatorioIdadeEstoque(*m_query, filtros);
+    const db::ZeroDivisorGivesNull blankAverages;   // as the report's run opens it
     m_query->open();
     return *m_query;
 }

@@ -4,6 +4,7 @@
 #include "ConformanceBackEnd.h"
 
 #include "db/Error.h"
+#include "db/ZeroDivisor.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -271,3 +272,27 @@ INSTANTIATE_TEST_SUITE_P(Oracle, BadInputs,
                          [](const auto& named) { return std::get<0>(named.param) + "_" + std::get<1>(named.param).name; });
 
 } // namespace
+
+// ---- a zero divisor -------------------------------------------------------------------
+
+// Dividing by zero is ORA-01476, as in Oracle, unless the caller asked for NULL; the same
+// statement text then divides either way, whichever came first.
+class ZeroDivisor : public Conformance, public testing::WithParamInterface<std::string> {};
+
+TEST_P(ZeroDivisor, IsAnErrorUnlessTheCallerAsksForNull) {
+    open(GetParam());
+    const QString sql = "SELECT SUM(VALOR) / SUM(VALOR - VALOR) FROM VELSO.ITENS";
+    for (int round = 0; round < 2; ++round) {
+        try {
+            run(sql);
+            ADD_FAILURE() << "no error";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.nativeCode(), 1476);
+        }
+        const db::ZeroDivisorGivesNull blank;
+        const db::ResultSet r = run(sql);
+        EXPECT_FALSE(r.rows.at(0).at(0).isValid());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracle, ZeroDivisor, testing::ValuesIn(conformance::backEndNames()));

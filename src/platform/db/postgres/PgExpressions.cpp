@@ -2,6 +2,7 @@
 #include "db/postgres/PgEmitterState.h"
 
 #include "db/Error.h"
+#include "db/ZeroDivisor.h"
 
 namespace db::postgres {
 
@@ -335,9 +336,9 @@ void PgEmitter::chain(int n) {
             t = Type::Date;
         } else if (op == QLatin1String("/")) {
             // Oracle's numbers never divide as whole numbers
-            m_out += QLatin1String(" / CAST(");
+            m_out += QLatin1String(zeroDivisorGivesNull() ? " / NULLIF(CAST(" : " / CAST(");
             write(k);
-            m_out += QLatin1String(" AS NUMERIC)");
+            m_out += QLatin1String(zeroDivisorGivesNull() ? " AS NUMERIC), 0)" : " AS NUMERIC)");
         } else {
             m_out += u' ' + op + u' ';
             if (kt == Type::Text || kt == Type::Null) asNumber(k);

@@ -1,6 +1,7 @@
 // The server back end's translation: see PgTranslator.h.
 #include "db/postgres/PgTranslator.h"
 
+#include "db/ZeroDivisor.h"
 #include "db/dialect/Depth.h"
 #include "db/dialect/Statement.h"
 #include "db/postgres/PgEmitterState.h"
@@ -96,7 +97,8 @@ std::shared_ptr<const Translation> TranslationCache::translate(const QString& or
         m_entries.clear();
         m_generation = routines.generation();
     }
-    const QString key = catalog.signature() + QChar(0x1f) + oracleText;
+    // a division by zero is written for the caller's choice: an error, or NULL
+    const QString key = catalog.signature() + QChar(0x1f) + QChar(zeroDivisorGivesNull() ? u'z' : u'e') + oracleText;
     if (auto it = m_entries.constFind(key); it != m_entries.cend()) return *it;
     auto tr = std::make_shared<const Translation>(translateStatement(oracleText, routines, catalog));
     if (tr->kind == Translation::Kind::SetRole || tr->changesSchema) return tr;
