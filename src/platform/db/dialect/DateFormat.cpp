@@ -198,15 +198,21 @@ bool parseDate(const QString& text, const QString& format, double& days) {
 bool truncateDate(double days, const QString& unit, double& out) {
     const QString u = unit.trimmed().toUpper();
     const double day = std::floor(days);
-    const QDate d = DateTime{day}.toQDateTime().date();
-    auto fromDate = [](const QDate& date) { return double(epochDate().daysTo(date)); };
-    if (u == u"DD" || u == u"DDD" || u == u"J") out = day;
-    else if (u == u"MM" || u == u"MON" || u == u"MONTH") out = fromDate(QDate(d.year(), d.month(), 1));
-    else if (u == u"YYYY" || u == u"YEAR" || u == u"YY" || u == u"Y" || u == u"RRRR") out = fromDate(QDate(d.year(), 1, 1));
-    else if (u == u"Q") out = fromDate(QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1));
-    else if (u == u"HH" || u == u"HH24" || u == u"HH12") out = std::floor(days * 24.0 + 1e-9) / 24.0;
+    if (u == u"DD" || u == u"DDD" || u == u"J") {
+        out = day;   // no calendar needed: the day count's whole part
+        return true;
+    }
+    if (u == u"HH" || u == u"HH24" || u == u"HH12") out = std::floor(days * 24.0 + 1e-9) / 24.0;
     else if (u == u"MI") out = std::floor(days * 1440.0 + 1e-9) / 1440.0;
-    else return false;
+    else {
+        const QDate d = DateTime{day}.toQDateTime().date();
+        QDate first;
+        if (u == u"MM" || u == u"MON" || u == u"MONTH") first = QDate(d.year(), d.month(), 1);
+        else if (u == u"YYYY" || u == u"YEAR" || u == u"YY" || u == u"Y" || u == u"RRRR") first = QDate(d.year(), 1, 1);
+        else if (u == u"Q") first = QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1);
+        else return false;
+        out = double(epochDate().daysTo(first));
+    }
     return true;
 }
 

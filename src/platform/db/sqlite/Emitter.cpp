@@ -278,8 +278,9 @@ private:
                 t = Type::Number;
                 continue;
             }
-            if (op == QLatin1String("-") && t == Type::Date && kt == Type::Date) {
-                // dates are whole seconds: their difference is too, whatever the day counts' binary fractions
+            if (op == QLatin1String("-") && t == Type::Date && kt == Type::Date && !(i == 1 && isDayOf(node.kids[0]) && isDayOf(node.kids[1]))) {
+                // dates are whole seconds: their difference is too, whatever the day counts' binary
+                // fractions (two whole days, as TRUNC(d1) - TRUNC(d2), need nothing: a row's cost)
                 opens.push_back(QStringLiteral("(ROUND(("));
                 m_out += QLatin1String(" - ");
                 operand(node.kids[i], Type::Number, true);
@@ -299,6 +300,13 @@ private:
         std::swap(body, m_out);
         for (auto it = opens.rbegin(); it != opens.rend(); ++it) m_out += *it;
         m_out += body;
+    }
+
+    // TRUNC(date) or ROUND(date): a whole day count.
+    bool isDayOf(int n) const {
+        const Node& c = at(n);
+        return c.kind == Kind::Call && (c.text == QLatin1String("TRUNC") || c.text == QLatin1String("ROUND")) && c.kids.size() == 1
+            && at(c.kids[0]).type == Type::Date;
     }
 
     // An operand of ||: a date is written in Oracle's default date format, not as its day count.

@@ -115,6 +115,12 @@ void decode(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_null(ctx);
 }
 
+// The unit 'DD' as the emitter writes it for TRUNC(date) and ROUND(date): to the day,
+// row after row, without reading the unit as text.
+bool isDayUnit(sqlite3_value* unit) {
+    return sqlite3_value_bytes(unit) == 2 && std::memcmp(sqlite3_value_text(unit), "DD", 2) == 0;
+}
+
 // TRUNC(number [, digits]) toward zero; TRUNC(date [, unit]) to the day (or unit).
 void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
@@ -122,6 +128,7 @@ void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (number(ctx, argv[0], x) != Arg::Ok) return;
     if (argc == 1) return resultNumber(ctx, std::trunc(x));
     if (sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        if (isDayUnit(argv[1])) return resultNumber(ctx, std::floor(x));
         double out;
         if (truncateDate(x, qtext(argv[1]), out)) return resultNumber(ctx, out);
         return sqlite3_result_error(ctx, "ORA-01821: date format not recognized", -1);
@@ -140,6 +147,7 @@ void round(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (number(ctx, argv[0], x) != Arg::Ok) return;
     if (argc == 1) return resultNumber(ctx, std::round(x));
     if (sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
+        if (isDayUnit(argv[1])) return resultNumber(ctx, std::floor(x + 0.5));
         if (qtext(argv[1]).trimmed().compare(QLatin1String("DD"), Qt::CaseInsensitive) == 0)
             return resultNumber(ctx, std::floor(x + 0.5));
         return sqlite3_result_error(ctx, "ORA-01821: date format not recognized", -1);
