@@ -7,8 +7,9 @@
 // to what the field accepts: digits, the first decimal separator (when the field has
 // decimals and the rest of the text holds none), a leading "-" only at the start of the
 // field; the thousands separator and surrounding blanks are dropped silently, anything
-// else with a beep. A decimal part that then runs past Decimals is cut back to Decimals
-// digits, and text past the visible width is cut, each with a beep.
+// else with a beep. Nothing is pasted in front of a "-" (a beep), as nothing is typed
+// there. A decimal part that then runs past Decimals is cut back to Decimals digits, and
+// text past the visible width is cut, each with a beep.
 #include "forms/NumEdit.h"
 
 #include "format/FormatSettings.h"
@@ -185,6 +186,11 @@ void TNumEdit::pasteFiltered() {
         else if (c == decimal && !hasDecimal && m_decimals > 0) { kept += c; hasDecimal = true; }
         else if (c == Minus && i == 0 && before.isEmpty() && !after.startsWith(Minus)) kept += c;
         else if (c != thousands) refused = true;
+    }
+    // Nothing goes in front of the sign: typing there is refused too.
+    if (!kept.isEmpty() && before.isEmpty() && after.startsWith(Minus)) {
+        ui::beep();
+        return;
     }
     QString result = before + kept + after;
     const int separator = int(result.indexOf(decimal));

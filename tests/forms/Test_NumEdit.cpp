@@ -270,6 +270,28 @@ TEST_F(NumEditTest, PasteIsReducedToWhatTheFieldAccepts) {
     }
 }
 
+// Typing in front of a "-" is refused; a paste there, from whichever source, is too.
+TEST_F(NumEditTest, NoPasteGoesInFrontOfTheSign) {
+    struct Source { const char* name; Qt::Key key; Qt::KeyboardModifiers modifiers; };
+    const Source sources[] = {{"ctrl_v", Qt::Key_V, Qt::ControlModifier}, {"shift_insert", Qt::Key_Insert, Qt::ShiftModifier}};
+    BeepCounter beeps;
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        for (const char* clip : {"34", "-7"}) {
+            prepare("-12,5", 0, 0, 0);
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(clip));
+            beeps.reset();
+            QTest::keyClick(m_edit, source.key, source.modifiers);
+            EXPECT_EQ(m_edit->text(), "-12,5") << clip;
+            EXPECT_GT(beeps.count(), 0) << clip;
+        }
+        prepare("-12", 0, 0, 1);   // the sign selected: the paste replaces it
+        QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+        QTest::keyClick(m_edit, source.key, source.modifiers);
+        EXPECT_EQ(m_edit->text(), "712");
+    }
+}
+
 TEST_F(NumEditTest, TypingStopsAtTheVisibleWidth) {
     m_edit->setDecimals(0);
     m_edit->setFixedWidth(40);
