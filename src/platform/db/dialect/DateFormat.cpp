@@ -74,6 +74,7 @@ bool isDateFormat(const QString& format) {
 bool formatDate(double days, const QString& format, QString& out) {
     const QDateTime dt = DateTime{days}.toQDateTime();
     out.clear();
+    if (!dt.isValid()) return false;
     for (qsizetype i = 0; i < format.size();) {
         const QChar c = format.at(i);
         if (c == u'"') {
@@ -199,6 +200,7 @@ bool truncateDate(double days, const QString& unit, double& out) {
     const QString u = unit.trimmed().toUpper();
     const double day = std::trunc(days);
     const QDate d = DateTime{day}.toQDateTime().date();
+    if (!d.isValid()) return false;
     auto fromDate = [](const QDate& date) { return double(epochDate().daysTo(date)); };
     if (u == u"DD" || u == u"DDD" || u == u"J") out = day;
     else if (u == u"MM" || u == u"MON" || u == u"MONTH") out = fromDate(QDate(d.year(), d.month(), 1));

@@ -3,12 +3,17 @@
 #include "db/sqlite/FunctionList.h"
 #include "db/sqlite/FunctionSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace db::sqlite::fn {
 
 namespace {
+
+// The digit count of ROUND and TRUNC as a whole number: past a double's 400 digits each
+// way every count gives the same result.
+int digitCount(double digits) { return std::isnan(digits) ? 0 : int(std::clamp(std::trunc(digits), -400.0, 400.0)); }
 
 // One side of a DECODE comparison, read once.
 struct Operand {
@@ -109,7 +114,7 @@ void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     double digits;
     if (number(ctx, argv[1], digits) != Arg::Ok) return;
-    resultNumber(ctx, fromDecimal(roundDecimal(toDecimal(x), int(digits), true)));
+    resultNumber(ctx, fromDecimal(roundDecimal(toDecimal(x), digitCount(digits), true)));
 }
 
 // ROUND(number [, digits]): half away from zero on the decimal digits; ROUND(date, 'DD').
@@ -125,7 +130,7 @@ void round(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     double digits;
     if (number(ctx, argv[1], digits) != Arg::Ok) return;
-    resultNumber(ctx, fromDecimal(roundDecimal(toDecimal(x), int(digits), false)));
+    resultNumber(ctx, fromDecimal(roundDecimal(toDecimal(x), digitCount(digits), false)));
 }
 
 // MOD(m, n): m - n * TRUNC(m / n); MOD(m, 0) is m.
