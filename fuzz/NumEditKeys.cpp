@@ -125,8 +125,15 @@ void act(fuzzing::FuzzInput& in, Window& w) {
         QGuiApplication::clipboard()->setText(in.shortText(24));
     } else if (action < keys + typed + 22) {
         QTest::keyClick(&edit, Qt::Key_Tab);
-    } else {
+    } else if (action < keys + typed + 30) {
         QTest::mouseClick(&edit, Qt::LeftButton, Qt::NoModifier, QPoint(in.choice(200), 10));
+    } else if (action < keys + typed + 34) {   // Alt and AltGr combinations carry text too
+        const char c = kTyped[in.choice(typed)];
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, action % 2 ? Qt::AltModifier : Qt::AltModifier | Qt::ControlModifier,
+                        QString(QLatin1Char(c)));
+        QApplication::sendEvent(&edit, &press);
+    } else {   // typing is what a user does most
+        QTest::keyClick(&edit, kTyped[action % typed]);
     }
 }
 

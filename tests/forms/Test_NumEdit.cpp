@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -90,6 +91,8 @@ TEST_F(NumEditTest, TypedKeys) {
         {"minus_on_empty_field_starts_negative", 0, "", 0, 0, 0, '-', NoKey, None, "-", 1, false},
         {"minus_with_partial_selection_toggles", 0, "150", 0, 1, 1, '-', NoKey, None, "-150", 2, false},
         {"digit_in_front_of_minus_beeps", 0, "-5", 0, 0, 0, '7', NoKey, None, "-5", 0, true},
+        {"digit_in_front_of_lone_minus_beeps", 0, "-", 0, 0, 0, '7', NoKey, None, "-", 0, true},
+        {"digit_in_front_of_minus_zero_beeps", 2, "-0", 0, 0, 0, '7', NoKey, None, "-0", 0, true},
         {"backspace_in_front_of_minus_beeps", 0, "-5", 0, 0, 0, 0, Qt::Key_Backspace, None, "-5", 0, true},
         {"digit_after_minus", 0, "-5", 1, 0, 0, '7', NoKey, None, "-75", 2, false},
         {"digit_replaces_selection_of_negative", 0, "-5", 0, 0, 2, '7', NoKey, None, "7", 1, false},
@@ -117,6 +120,34 @@ TEST_F(NumEditTest, TypedKeys) {
         EXPECT_EQ(m_edit->cursorPosition(), c.expectedCaret);
         EXPECT_EQ(beeps.count() > 0, c.beeps);
     }
+}
+
+// Keys whose text the filter never sees as a typed character (Alt and AltGr combinations,
+// format and private-use characters) must not reach the field past it.
+TEST_F(NumEditTest, TextThatTypesNoCharacterIsRefused) {
+    struct Key { const char* name; Qt::Key key; Qt::KeyboardModifiers modifiers; char16_t text; };
+    const Key keys[] = {
+        {"alt_letter", Qt::Key_A, Qt::AltModifier, u'a'},
+        {"altgr_letter", Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, u'\u20ac'},
+        {"zero_width_space", Qt::Key_unknown, Qt::NoModifier, u'\u200b'},
+        {"soft_hyphen", Qt::Key_unknown, Qt::NoModifier, u'\u00ad'},
+        {"private_use", Qt::Key_unknown, Qt::NoModifier, u'\ue000'},
+    };
+    BeepCounter beeps;
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.name);
+        prepare("12,5", 4, 0, 0);
+        beeps.reset();
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, QString(QChar(k.text)));
+        QApplication::sendEvent(m_edit, &press);
+        EXPECT_EQ(m_edit->text(), "12,5");
+        EXPECT_EQ(beeps.count(), 1);
+    }
+    prepare("12,5", 4, 0, 0);
+    QTest::keyClick(m_edit, Qt::Key_Left);   // keys without text still move the caret
+    EXPECT_EQ(m_edit->cursorPosition(), 3);
+    QTest::keyClick(m_edit, Qt::Key_Delete);
+    EXPECT_EQ(m_edit->text(), "12,");
 }
 
 TEST_F(NumEditTest, ReadingTheValue) {
