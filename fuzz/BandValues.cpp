@@ -160,7 +160,9 @@ void act(fuzzing::FuzzInput& in, Plant& p) {
         break;
     }
     case 7:
-        for (int n = 0; n <= 7; ++n) (void)w.DescricaoFaixa(n);
+        guarded([&] {   // a stored band number that is no number is refused as the layer reads it
+            for (int n = 0; n <= 7; ++n) (void)w.DescricaoFaixa(n);
+        });
         guarded([&] { (void)w.Cabecalho(); });
         break;
     case 8:   // the run's binds of the bands, on an empty stock
