@@ -135,10 +135,13 @@ void TNumEdit::HandleDecimalSeparator(QChar& key) {
         key = QChar();
         return;
     }
+    // The separator replaces the selection: what follows the selection becomes the decimals.
     const int position = caret();
-    if (current.size() - position > m_decimals) {
-        setText(current.left(position + m_decimals));
-        setCursorPosition(position);
+    const int end = position + int(selectedText().size());
+    if (current.size() - end > m_decimals) {
+        setText(current.left(end + m_decimals));
+        if (end > position) setSelection(position, end - position);
+        else setCursorPosition(position);
     }
 }
 

@@ -74,6 +74,8 @@ TEST_F(NumEditTest, TypedKeys) {
         {"separator_cuts_what_exceeds_decimals", 2, "12345", 1, 0, 0, ',', NoKey, None, "1,23", 2, false},
         {"separator_with_short_tail_keeps_it", 2, "123", 1, 0, 0, ',', NoKey, None, "1,23", 2, false},
         {"separator_replaces_whole_selection", 2, "123", 0, 0, 3, ',', NoKey, None, ",", 1, false},
+        {"separator_replaces_selection_with_sign", 2, "-9880", 0, 0, 4, ',', NoKey, None, ",0", 1, false},
+        {"separator_over_selection_cuts_what_follows", 2, "12345", 0, 1, 1, ',', NoKey, None, "1,34", 2, false},
         {"full_decimals_last_digit_makes_room", 2, "12,34", 4, 0, 0, '5', NoKey, None, "12,35", 5, false},
         {"full_decimals_first_decimal_place", 2, "12,34", 3, 0, 0, '9', NoKey, None, "12,93", 4, false},
         {"full_decimals_at_end_beeps", 2, "12,34", 5, 0, 0, '5', NoKey, None, "12,34", 5, true},
