@@ -18,6 +18,13 @@ double wholeNumber(const QString& option, const QString& value) {
     return double(n);
 }
 
+// A band of the report: 1 to 6, or 0 for none (checked with the cell options).
+int band(const QString& option, const QString& value) {
+    const double n = wholeNumber(option, value);
+    if (n > 6) throw UsageError("--faixa takes a band from 1 to 6");
+    return int(n);
+}
+
 struct OptionRule {
     bool takesValue;
     std::function<void(Options&, const QString& option, const QString& value)> apply;
@@ -50,7 +57,7 @@ const QHash<QString, OptionRule>& optionRules() {
         {"--csv", {true, [](O& o, auto&, const QString& v) { o.csv = v; }}},
         {"--xlsx", {true, [](O& o, auto&, const QString& v) { o.xlsx = v; }}},
         {"--boxes", {true, [](O& o, auto&, const QString& v) { o.boxes = v; }}},
-        {"--faixa", {true, [](O& o, const QString& n, const QString& v) { o.faixa = int(wholeNumber(n, v)); }}},
+        {"--faixa", {true, [](O& o, const QString& n, const QString& v) { o.faixa = band(n, v); }}},
         {"--vencidas-apenas", {false, [](O& o, auto&, auto&) { o.vencidasApenas = true; }}},
         {"--a-vencer-apenas", {false, [](O& o, auto&, auto&) { o.aVencerApenas = true; }}},
     };
@@ -73,7 +80,6 @@ void checkBoxesCell(const Options& o) {
         return;
     }
     if (cells != 1) throw UsageError("--boxes needs one cell: --faixa N, --vencidas-apenas or --a-vencer-apenas");
-    if (o.faixa != 0 && o.faixa > 6) throw UsageError("--faixa takes a band from 1 to 6");
     if (o.linha == 0) throw UsageError("--boxes needs the product line (--linha N): a cell belongs to one line");
     if (o.vencidasApenas && !o.vencidas)
         throw UsageError("--vencidas-apenas with --no-vencidas lists nothing: expired boxes are left out");

@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace velsosql {
@@ -23,6 +24,15 @@ qint64 parseCount(const QString& option, const QString& text) {
     return n;
 }
 
+// A company code, which the ERP keeps as an int.
+int parseCompany(const QString& text) {
+    const qint64 n = parseCount(QStringLiteral("--company"), text);
+    if (n > std::numeric_limits<int>::max())
+        throw UsageError(QStringLiteral("--company needs a whole number from 0 to %1, not '%2'")
+                             .arg(std::numeric_limits<int>::max()).arg(text));
+    return int(n);
+}
+
 struct Option {
     bool takesValue;
     std::function<void(CommandLine&, const QString&)> apply;
@@ -42,7 +52,7 @@ const std::map<QString, Option>& options() {
         {QStringLiteral("--role"), {true, [](CommandLine& c, const QString& v) { c.role = v; }}},
         {QStringLiteral("--role-password"), {true, [](CommandLine& c, const QString& v) { c.rolePassword = v; }}},
         {QStringLiteral("--company"), {true, [](CommandLine& c, const QString& v) {
-             c.companies.push_back(int(parseCount(QStringLiteral("--company"), v)));
+             c.companies.push_back(parseCompany(v));
          }}},
         {QStringLiteral("--param"), {true, [](CommandLine& c, const QString& v) { c.params.push_back(parseParam(v, false)); }}},
         {QStringLiteral("--param-text"), {true, [](CommandLine& c, const QString& v) { c.params.push_back(parseParam(v, true)); }}},

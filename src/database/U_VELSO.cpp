@@ -2,6 +2,7 @@
 #include "database/U_VELSO.h"
 
 #include "db/Error.h"
+#include "db/ParamList.h"
 #include "db/Query.h"
 #include "db/Values.h"
 #include "db/dialect/RoleCommand.h"
@@ -110,4 +111,10 @@ QString LerParametrosSessao() {
     QString text;
     for (const QString& line : lines) text += line + QStringLiteral("\r\n");
     return text;
+}
+
+int sessionLanguage(const QString& parameterText) {
+    bool ok = false;
+    const int language = db::ParamList::fromText(parameterText).value(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
+    return ok ? language : 1;
 }

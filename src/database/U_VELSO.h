@@ -48,3 +48,7 @@ QString UsuarioSessao();
 // "Data_Base", which must be attached to the host's connection. An error of the read or
 // the delete passes on; nothing is returned then.
 QString LerParametrosSessao();
+
+// The language number of the parameter "LANGUAGE" of such a text: empty, missing or not
+// a whole number gives 1.
+int sessionLanguage(const QString& parameterText);

@@ -1,14 +1,18 @@
 // TNumEdit's character filter (FilterKey, ToggleSign, HandleDecimalSeparator,
 // LimitDecimals), the visible-width limit of typed text, and clipboard handling.
 //
+// A key that types no character but carries text (an Alt or AltGr combination, a format
+// or private-use character) is refused with a beep, as the line edit would insert it.
+//
 // Clipboard codes: copy (Ctrl+C) and cut (Ctrl+X) never take part in the decimal limit
 // (they do not add characters; a cut with nothing selected changes nothing). Paste, from
 // any source (Ctrl+V, Shift+Insert, the context menu), inserts the clipboard text reduced
 // to what the field accepts: digits, the first decimal separator (when the field has
 // decimals and the rest of the text holds none), a leading "-" only at the start of the
 // field; the thousands separator and surrounding blanks are dropped silently, anything
-// else with a beep. A decimal part that then runs past Decimals is cut back to Decimals
-// digits, and text past the visible width is cut, each with a beep.
+// else with a beep. Nothing is pasted in front of a "-" (a beep), as nothing is typed
+// there. A decimal part that then runs past Decimals is cut back to Decimals digits, and
+// text past the visible width is cut, each with a beep.
 #include "forms/NumEdit.h"
 
 #include "format/FormatSettings.h"
@@ -35,6 +39,15 @@ bool isAdmitted(QChar c, QChar decimal) {
     return isClipboardCode(c) || c == QChar(ui::keys::Backspace) || c == QLatin1Char(',') || c == Minus ||
            c == QLatin1Char('.') || c == decimal || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
+// A key that types no character of the filter's but carries text that the line edit
+// would insert: Alt and AltGr combinations, format and private-use characters. Ctrl and
+// Ctrl+Shift combinations insert nothing.
+bool carriesText(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (text.isEmpty() || text.at(0).category() == QChar::Other_Control) return false;
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    return mods != Qt::ControlModifier && mods != (Qt::ControlModifier | Qt::ShiftModifier);
+}
 } // namespace
 
 int TNumEdit::caret() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
@@ -57,6 +70,10 @@ void TNumEdit::handleKey(QKeyEvent* event) {
         return;
     }
     if (!typed) {
+        if (carriesText(*event)) {   // the line edit would insert it past the filter
+            ui::beep();
+            return;
+        }
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -86,7 +103,8 @@ void TNumEdit::FilterKey(QChar& key) {
     const QChar decimal = formatting::separators().decimal;
     if (key == QLatin1Char(',') || key == QLatin1Char('.')) key = decimal;
     bool admitted = isAdmitted(key, decimal);
-    if (admitted && key != Minus && Value() < 0 && caret() == 0 && !hasSelectedText()) admitted = false;
+    // Nothing in front of the sign, also of a "-" alone or of "-0" (whose value is 0).
+    if (admitted && key != Minus && text().startsWith(Minus) && caret() == 0 && !hasSelectedText()) admitted = false;
     if (key == decimal && m_decimals == 0) admitted = false;
     if (!admitted) {
         ui::beep();
@@ -117,10 +135,13 @@ void TNumEdit::HandleDecimalSeparator(QChar& key) {
         key = QChar();
         return;
     }
+    // The separator replaces the selection: what follows the selection becomes the decimals.
     const int position = caret();
-    if (current.size() - position > m_decimals) {
-        setText(current.left(position + m_decimals));
-        setCursorPosition(position);
+    const int end = position + int(selectedText().size());
+    if (current.size() - end > m_decimals) {
+        setText(current.left(end + m_decimals));
+        if (end > position) setSelection(position, end - position);
+        else setCursorPosition(position);
     }
 }
 
@@ -185,6 +206,11 @@ void TNumEdit::pasteFiltered() {
         else if (c == decimal && !hasDecimal && m_decimals > 0) { kept += c; hasDecimal = true; }
         else if (c == Minus && i == 0 && before.isEmpty() && !after.startsWith(Minus)) kept += c;
         else if (c != thousands) refused = true;
+    }
+    // Nothing goes in front of the sign: typing there is refused too.
+    if (!kept.isEmpty() && before.isEmpty() && after.startsWith(Minus)) {
+        ui::beep();
+        return;
     }
     QString result = before + kept + after;
     const int separator = int(result.indexOf(decimal));

@@ -9,12 +9,6 @@
 
 namespace host {
 
-int languageOf(const QString& parameterText) {
-    bool ok = false;
-    const int language = db::ParamList::fromText(parameterText).value(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
-    return ok ? language : 1;
-}
-
 void synchronise(db::ConnectionHandle connection) {
     ensureApplication();
     installExceptionHook();
@@ -29,7 +23,7 @@ void synchronise(db::ConnectionHandle connection) {
     database.detach();
     database.params().setText(parameters);
     database.attach(connection);
-    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(languageOf(parameters));
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(sessionLanguage(parameters));
 }
 
 } // namespace host

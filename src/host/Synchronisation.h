@@ -11,10 +11,6 @@ namespace host {
 // handle with db::Error.
 void synchronise(db::ConnectionHandle connection);
 
-// The language number of the parameter "LANGUAGE" of the text's list: empty, missing or
-// not a whole number gives 1.
-int languageOf(const QString& parameterText);
-
 // Installs the handler of unhandled exceptions of the library's windows.
 void installExceptionHook();
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -73,6 +74,8 @@ TEST_F(NumEditTest, TypedKeys) {
         {"separator_cuts_what_exceeds_decimals", 2, "12345", 1, 0, 0, ',', NoKey, None, "1,23", 2, false},
         {"separator_with_short_tail_keeps_it", 2, "123", 1, 0, 0, ',', NoKey, None, "1,23", 2, false},
         {"separator_replaces_whole_selection", 2, "123", 0, 0, 3, ',', NoKey, None, ",", 1, false},
+        {"separator_replaces_selection_with_sign", 2, "-9880", 0, 0, 4, ',', NoKey, None, ",0", 1, false},
+        {"separator_over_selection_cuts_what_follows", 2, "12345", 0, 1, 1, ',', NoKey, None, "1,34", 2, false},
         {"full_decimals_last_digit_makes_room", 2, "12,34", 4, 0, 0, '5', NoKey, None, "12,35", 5, false},
         {"full_decimals_first_decimal_place", 2, "12,34", 3, 0, 0, '9', NoKey, None, "12,93", 4, false},
         {"full_decimals_at_end_beeps", 2, "12,34", 5, 0, 0, '5', NoKey, None, "12,34", 5, true},
@@ -90,6 +93,8 @@ TEST_F(NumEditTest, TypedKeys) {
         {"minus_on_empty_field_starts_negative", 0, "", 0, 0, 0, '-', NoKey, None, "-", 1, false},
         {"minus_with_partial_selection_toggles", 0, "150", 0, 1, 1, '-', NoKey, None, "-150", 2, false},
         {"digit_in_front_of_minus_beeps", 0, "-5", 0, 0, 0, '7', NoKey, None, "-5", 0, true},
+        {"digit_in_front_of_lone_minus_beeps", 0, "-", 0, 0, 0, '7', NoKey, None, "-", 0, true},
+        {"digit_in_front_of_minus_zero_beeps", 2, "-0", 0, 0, 0, '7', NoKey, None, "-0", 0, true},
         {"backspace_in_front_of_minus_beeps", 0, "-5", 0, 0, 0, 0, Qt::Key_Backspace, None, "-5", 0, true},
         {"digit_after_minus", 0, "-5", 1, 0, 0, '7', NoKey, None, "-75", 2, false},
         {"digit_replaces_selection_of_negative", 0, "-5", 0, 0, 2, '7', NoKey, None, "7", 1, false},
@@ -117,6 +122,34 @@ TEST_F(NumEditTest, TypedKeys) {
         EXPECT_EQ(m_edit->cursorPosition(), c.expectedCaret);
         EXPECT_EQ(beeps.count() > 0, c.beeps);
     }
+}
+
+// Keys whose text the filter never sees as a typed character (Alt and AltGr combinations,
+// format and private-use characters) must not reach the field past it.
+TEST_F(NumEditTest, TextThatTypesNoCharacterIsRefused) {
+    struct Key { const char* name; Qt::Key key; Qt::KeyboardModifiers modifiers; char16_t text; };
+    const Key keys[] = {
+        {"alt_letter", Qt::Key_A, Qt::AltModifier, u'a'},
+        {"altgr_letter", Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, u'\u20ac'},
+        {"zero_width_space", Qt::Key_unknown, Qt::NoModifier, u'\u200b'},
+        {"soft_hyphen", Qt::Key_unknown, Qt::NoModifier, u'\u00ad'},
+        {"private_use", Qt::Key_unknown, Qt::NoModifier, u'\ue000'},
+    };
+    BeepCounter beeps;
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.name);
+        prepare("12,5", 4, 0, 0);
+        beeps.reset();
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, QString(QChar(k.text)));
+        QApplication::sendEvent(m_edit, &press);
+        EXPECT_EQ(m_edit->text(), "12,5");
+        EXPECT_EQ(beeps.count(), 1);
+    }
+    prepare("12,5", 4, 0, 0);
+    QTest::keyClick(m_edit, Qt::Key_Left);   // keys without text still move the caret
+    EXPECT_EQ(m_edit->cursorPosition(), 3);
+    QTest::keyClick(m_edit, Qt::Key_Delete);
+    EXPECT_EQ(m_edit->text(), "12,");
 }
 
 TEST_F(NumEditTest, ReadingTheValue) {
@@ -267,6 +300,28 @@ TEST_F(NumEditTest, PasteIsReducedToWhatTheFieldAccepts) {
         QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(m_edit->text(), QString::fromUtf8(c.expectedText));
         EXPECT_EQ(beeps.count() > 0, c.beeps);
+    }
+}
+
+// Typing in front of a "-" is refused; a paste there, from whichever source, is too.
+TEST_F(NumEditTest, NoPasteGoesInFrontOfTheSign) {
+    struct Source { const char* name; Qt::Key key; Qt::KeyboardModifiers modifiers; };
+    const Source sources[] = {{"ctrl_v", Qt::Key_V, Qt::ControlModifier}, {"shift_insert", Qt::Key_Insert, Qt::ShiftModifier}};
+    BeepCounter beeps;
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        for (const char* clip : {"34", "-7"}) {
+            prepare("-12,5", 0, 0, 0);
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(clip));
+            beeps.reset();
+            QTest::keyClick(m_edit, source.key, source.modifiers);
+            EXPECT_EQ(m_edit->text(), "-12,5") << clip;
+            EXPECT_GT(beeps.count(), 0) << clip;
+        }
+        prepare("-12", 0, 0, 1);   // the sign selected: the paste replaces it
+        QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+        QTest::keyClick(m_edit, source.key, source.modifiers);
+        EXPECT_EQ(m_edit->text(), "712");
     }
 }
 

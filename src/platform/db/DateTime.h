@@ -6,10 +6,17 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <cmath>
+
 namespace db {
 
 struct DateTime {
     double days = 0.0;
+
+    // Day counts that convert to a QDateTime (about 270 million years each way); beyond
+    // them, or not a number, a count is no date and converts to an invalid QDateTime.
+    static constexpr double maxDays = 1e11;
+    static bool isDate(double days) { return std::fabs(days) < maxDays; }
 
     static DateTime fromQDateTime(const QDateTime& dt);
     QDateTime toQDateTime() const;
@@ -39,6 +46,7 @@ inline DateTime DateTime::fromQDateTime(const QDateTime& dt) {
 }
 
 inline QDateTime DateTime::toQDateTime() const {
+    if (!isDate(days)) return {};
     qint64 whole = qint64(days);
     if (days < 0 && double(whole) != days) --whole;           // floor for dates before the epoch
     qint64 secs = qint64((days - double(whole)) * 86400.0 + 0.5);

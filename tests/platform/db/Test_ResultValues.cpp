@@ -7,6 +7,7 @@
 #include "db/sqlite/ResultValues.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 
 namespace {
@@ -43,6 +44,18 @@ TEST(ResultValues, DatesReadAsTheLocalWallClockAroundEveryChangeOfClocks) {
             ASSERT_EQ(db::DateTime::fromQDateTime(actual).days, db::DateTime::fromQDateTime(expected).days) << d;
         }
     }
+}
+
+// A DATE column may hold any number (SYSDATE + 1e300): past every calendar it reads as
+// no date, and the conversion never goes through an integer it cannot hold.
+TEST(ResultValues, DayCountsPastEveryCalendarAreNoDate) {
+    db::sqlite::LocalDates dates;
+    for (const double d : {1e300, -1e300, 1e11, -2e11, std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_FALSE(db::DateTime{d}.toQDateTime().isValid()) << d;
+        EXPECT_FALSE(dates.value(d).toDateTime().isValid()) << d;
+    }
+    EXPECT_EQ(dates.value(2958465.5).toDateTime(), QDateTime(QDate(9999, 12, 31), QTime(12, 0)));   // the last Oracle day
 }
 
 TEST(ResultValues, RepeatedTextsAreTheirTexts) {

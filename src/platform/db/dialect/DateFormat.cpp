@@ -74,6 +74,7 @@ bool isDateFormat(const QString& format) {
 bool formatDate(double days, const QString& format, QString& out) {
     const QDateTime dt = DateTime{days}.toQDateTime();
     out.clear();
+    if (!dt.isValid()) return false;
     for (qsizetype i = 0; i < format.size();) {
         const QChar c = format.at(i);
         if (c == u'"') {
@@ -206,6 +207,7 @@ bool truncateDate(double days, const QString& unit, double& out) {
     else if (u == u"MI") out = std::floor(days * 1440.0 + 1e-9) / 1440.0;
     else {
         const QDate d = DateTime{day}.toQDateTime().date();
+        if (!d.isValid()) return false;
         QDate first;
         if (u == u"MM" || u == u"MON" || u == u"MONTH") first = QDate(d.year(), d.month(), 1);
         else if (u == u"YYYY" || u == u"YEAR" || u == u"YY" || u == u"Y" || u == u"RRRR") first = QDate(d.year(), 1, 1);

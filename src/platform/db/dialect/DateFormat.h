@@ -10,14 +10,15 @@ namespace db::dialect {
 // True when the format model is a date model (TO_CHAR then formats a date).
 bool isDateFormat(const QString& format);
 
-// False when the model holds an element this driver does not know.
+// False when the model holds an element this driver does not know, or the day count is
+// no date (DateTime::isDate).
 bool formatDate(double days, const QString& format, QString& out);
 
 // TO_DATE. An empty format accepts "DD/MM/YYYY[ HH24:MI[:SS]]" and "YYYY-MM-DD[ HH24:MI[:SS]]".
 bool parseDate(const QString& text, const QString& format, double& days);
 
 // TRUNC(date, unit): DD/DDD/J day, MM/MON/MONTH month, YYYY/YEAR/YY year, HH/HH24 hour,
-// MI minute; false for other units.
+// MI minute; false for other units and for a day count that is no date.
 bool truncateDate(double days, const QString& unit, double& out);
 
 } // namespace db::dialect

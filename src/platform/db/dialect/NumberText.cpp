@@ -69,8 +69,9 @@ double fromDecimal(const Decimal& d) {
 }
 
 Decimal roundDecimal(Decimal d, int places, bool truncate) {
-    const int keep = d.exponent + places;
-    if (keep >= int(d.digits.size())) return d;
+    const long long wanted = (long long)d.exponent + places;   // any int places, no overflow
+    if (wanted >= (long long)d.digits.size()) return d;
+    const int keep = int(wanted);
     if (keep < 0) return Decimal{};
     const bool up = !truncate && d.digits[size_t(keep)] >= '5';
     d.digits.resize(size_t(keep));

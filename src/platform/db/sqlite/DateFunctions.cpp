@@ -26,10 +26,14 @@ namespace fn {
 
 namespace {
 
+const char* const kNoDate = "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
+
 bool toQDate(sqlite3_context* ctx, sqlite3_value* v, double& days, QDate& date) {
     if (number(ctx, v, days) != Arg::Ok) return false;
     date = DateTime{std::trunc(days)}.toQDateTime().date();
-    return true;
+    if (date.isValid()) return true;
+    sqlite3_result_error(ctx, kNoDate, -1);
+    return false;
 }
 
 } // namespace
@@ -43,6 +47,7 @@ void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     double x;
     if (number(ctx, argv[0], x) != Arg::Ok) return;
     if (isDateFormat(format)) {
+        if (!DateTime::isDate(x)) return sqlite3_result_error(ctx, kNoDate, -1);
         QString out;
         if (!formatDate(x, format, out)) return sqlite3_result_error(ctx, "ORA-01821: date format not recognized", -1);
         return resultText(ctx, out);

@@ -13,6 +13,10 @@ namespace db::sqlite::fn {
 
 namespace {
 
+// The digit count of ROUND and TRUNC as a whole number: beyond a NUMBER's 126 places each
+// way every count gives the same result (every digit kept, or none).
+int digitCount(double digits) { return std::isnan(digits) ? 0 : int(std::clamp(std::trunc(digits), -130.0, 130.0)); }
+
 // One side of a DECODE comparison, read once.
 struct Operand {
     bool null = true;
@@ -135,9 +139,7 @@ void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     double digits;
     if (number(ctx, argv[1], digits) != Arg::Ok) return;
-    // beyond a NUMBER's 126 places every digit is kept (or none)
-    digits = std::clamp(digits, -130.0, 130.0);
-    resultNumber(ctx, fromDecimal(roundDecimal(toDecimal(x), int(digits), true)));
+    resultNumber(ctx, fromDecimal(roundDecimal(toDecimal(x), digitCount(digits), true)));
 }
 
 // ROUND(number [, digits]): half away from zero on the decimal digits; ROUND(date, 'DD').
@@ -154,9 +156,7 @@ void round(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     double digits;
     if (number(ctx, argv[1], digits) != Arg::Ok) return;
-    // beyond a NUMBER's 126 places every digit is kept (or none)
-    digits = std::clamp(digits, -130.0, 130.0);
-    resultNumber(ctx, fromDecimal(roundDecimal(toDecimal(x), int(digits), false)));
+    resultNumber(ctx, fromDecimal(roundDecimal(toDecimal(x), digitCount(digits), false)));
 }
 
 // MOD(m, n): m - n * TRUNC(m / n); MOD(m, 0) is m.

@@ -46,6 +46,7 @@ LocalDates::DayOffset LocalDates::offsetOn(qint64 day) {
 
 QVariant LocalDates::value(double days) {
     if (days == m_lastDays && m_last.isValid()) return m_last;
+    if (!DateTime::isDate(days)) return QDateTime();
     // The day and second as DateTime::toQDateTime rounds them.
     qint64 whole = qint64(days);
     if (days < 0 && double(whole) != days) --whole;

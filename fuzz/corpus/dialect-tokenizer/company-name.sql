@@ -1,0 +1,1 @@
+select RAZAO_SOCIAL NOME from VELSO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa

@@ -1,0 +1,1 @@
+INSERT INTO velso_fis.inconsistencia_contabilizacao (CODIGO_EMPRESA, DATA) SELECT CODIGO_EMPRESA, TRUNC(SYSDATE, 'MM') FROM velso_fis.empresa

@@ -1,0 +1,1 @@
+SELECT :N + 1 A, :T || 'x' B, :D + 1 C, NVL(:X, 0) D FROM DUAL WHERE :N > :D OR :T = :X

@@ -1,0 +1,3 @@
+-- first
+SELECT /* inside */ 1 -- after
+  FROM DUAL -- ':x' '--

@@ -1,0 +1,1 @@
+select VELSO.PKG_VELSO.Get_Empresa EMPRESA from dual

@@ -1,0 +1,1 @@
+delete velso.velso_session where name like '*BDE*%'

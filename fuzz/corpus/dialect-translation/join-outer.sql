@@ -1,0 +1,1 @@
+SELECT l.descricao, COUNT(*) OVER (PARTITION BY l.codigo_linha) n FROM velso_ven.linha l LEFT JOIN velso_ven.produto p ON p.sequencial_linha = l.sequencial_linha WHERE p.codigo_produto(+) = 1 GROUP BY l.descricao, l.codigo_linha HAVING COUNT(*) > 0

@@ -1,0 +1,1 @@
+ Select p.descricao from velso_ven.produto p , velso_ven.linha l  where p.sequencial_linha = l.sequencial_linha and p.codigo_produto = :1

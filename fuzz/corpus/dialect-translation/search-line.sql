@@ -1,0 +1,1 @@
+SELECT codigo_linha "Código", descricao "Linha" FROM velso_ven.linha UNION SELECT '0', '<Todas>' FROM dual ORDER BY "Linha"

@@ -1,0 +1,1 @@
+SELECT a.codigo_almoxarifado "Código", a.nome "Descrição", a.ativo FROM velso_mat.almoxarifado a WHERE a.codigo_empresa = 1 ORDER BY "Código"

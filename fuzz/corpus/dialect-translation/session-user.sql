@@ -1,0 +1,1 @@
+SELECT USER "Usuario" FROM DUAL

@@ -1,0 +1,1 @@
+UPDATE velso.itens SET VALOR = VALOR * 1.1, NOME = NOME || '*' WHERE ID IN (SELECT ID FROM velso.itens WHERE CRIADO < SYSDATE - 30)

@@ -1,0 +1,3 @@
+END;
+END;
+BEGIN END;

@@ -1,0 +1,6 @@
+SELECT 'a;
+/
+b' FROM DUAL; -- ;
+/* ;
+/
+*/ SELECT 1 FROM DUAL;
