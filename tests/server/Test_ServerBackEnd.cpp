@@ -134,5 +134,24 @@ TEST_F(ServerBackEnd, SetRoleChecksTheRolesPassword) {
     EXPECT_EQ(session->execute(QStringLiteral("SELECT LOWER(CURRENT_USER) FROM DUAL"), {}).rows[0][0].toString(), role.toLower());
 }
 
+// A row whose value cannot be read (a date past Oracle's year 9999) fails its statement;
+// the session then runs the next one, on its own and inside a transaction.
+TEST_F(ServerBackEnd, AValueThatCannotBeReadLeavesTheSessionReady) {
+    connect()->exec(QStringLiteral("CREATE TABLE datas_longe (d timestamp(0)); INSERT INTO datas_longe VALUES ('12000-01-01'), ('2024-01-01')"));
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "on its own");
+        if (inTransaction) run(*m_a, "LOCK TABLE PAI IN EXCLUSIVE MODE");
+        EXPECT_EQ(count(*m_a, "PAI"), 1);   // prepared before: its next run goes straight to the server
+        try {
+            run(*m_a, "SELECT D FROM DATAS_LONGE ORDER BY D");
+            ADD_FAILURE() << "read";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.nativeCode(), 1841) << e.message().toStdString();
+        }
+        EXPECT_EQ(count(*m_a, "PAI"), 1);
+        if (inTransaction) run(*m_a, "COMMIT");
+    }
+}
+
 } // namespace
 } // namespace erp::testing

@@ -84,7 +84,10 @@ QDateTime PgConnection::sysdate() const {
     return DateTime{days}.toQDateTime();
 }
 
-bool PgConnection::inTransaction() const { return PQtransactionStatus(m_conn) != PQTRANS_IDLE; }
+bool PgConnection::inTransaction() const {
+    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
 
 void PgConnection::command(const char* sql, const QString& statement) { postgres::run(m_conn, QString::fromLatin1(sql), {}, statement); }
 
@@ -207,31 +210,37 @@ ResultSet PgConnection::runPrepared(const SqlText& text, const Translation& tr, 
     Cancelling cancelling;
     while (PGresult* raw = nextResult(cancelling)) {
         const Result r(raw);
-        switch (PQresultStatus(raw)) {
-        case PGRES_SINGLE_TUPLE:
-        case PGRES_TUPLES_OK:
-            if (result.columns.empty() && PQnfields(raw) > 0) {
-                for (int c = 0; c < PQnfields(raw); ++c) {
-                    QString col = QString::fromUtf8(PQfname(raw, c));
-                    if (!tr.keptNames.contains(col) && col == col.toLower()) col = col.toUpper();
-                    fieldTypes.push_back(fieldType(PQftype(raw, c)));
-                    result.columns.push_back({col, fieldTypes.back()});
+        // a value that cannot be read fails the statement, but the server's results are
+        // still read to their end: the session must be ready for the next statement
+        try {
+            switch (PQresultStatus(raw)) {
+            case PGRES_SINGLE_TUPLE:
+            case PGRES_TUPLES_OK:
+                if (result.columns.empty() && PQnfields(raw) > 0) {
+                    for (int c = 0; c < PQnfields(raw); ++c) {
+                        QString col = QString::fromUtf8(PQfname(raw, c));
+                        if (!tr.keptNames.contains(col) && col == col.toLower()) col = col.toUpper();
+                        fieldTypes.push_back(fieldType(PQftype(raw, c)));
+                        result.columns.push_back({col, fieldTypes.back()});
+                    }
                 }
+                for (int row = 0; row < PQntuples(raw); ++row) {
+                    std::vector<QVariant> cells(fieldTypes.size());
+                    for (int c = 0; c < int(fieldTypes.size()); ++c) cells[size_t(c)] = cellValue(raw, row, c, fieldTypes[size_t(c)]);
+                    result.rows.push_back(std::move(cells));
+                }
+                break;
+            case PGRES_COMMAND_OK: {
+                const char* n = PQcmdTuples(raw);
+                if (n && *n) result.rowsAffected = QByteArray(n).toLongLong();
+                break;
             }
-            for (int row = 0; row < PQntuples(raw); ++row) {
-                std::vector<QVariant> cells(fieldTypes.size());
-                for (int c = 0; c < int(fieldTypes.size()); ++c) cells[size_t(c)] = cellValue(raw, row, c, fieldTypes[size_t(c)]);
-                result.rows.push_back(std::move(cells));
+            default:
+                if (!failure) failure = PQstatus(m_conn) == CONNECTION_BAD ? connectionError(m_conn, masked) : resultError(raw, masked);
+                break;
             }
-            break;
-        case PGRES_COMMAND_OK: {
-            const char* n = PQcmdTuples(raw);
-            if (n && *n) result.rowsAffected = QByteArray(n).toLongLong();
-            break;
-        }
-        default:
-            if (!failure) failure = PQstatus(m_conn) == CONNECTION_BAD ? connectionError(m_conn, masked) : resultError(raw, masked);
-            break;
+        } catch (const Error& e) {
+            if (!failure) failure = Error(e.message(), e.nativeCode(), masked);
         }
     }
     if (failure) throw *failure;
