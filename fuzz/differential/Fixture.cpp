@@ -4,11 +4,11 @@
 #include "db/Error.h"
 #include "db/sqlite/SqliteDriver.h"
 #include "db/postgres/PgConnection.h"
+#include "erp/server/PgConnection.h"
 
 #include <QDir>
 #include <QUrl>
 #include <QUuid>
-#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -30,21 +30,7 @@ const char* const kServerDdl =
     "CREATE TABLE velso.fz_b (k numeric, n numeric, s varchar(40), d timestamp(0));";
 
 void runServer(const QString& uri, const QString& password, const QString& sql) {
-    const QByteArray u = uri.toUtf8(), p = password.toUtf8();
-    const char* keys[] = {"dbname", "password", nullptr};
-    const char* values[] = {u.constData(), p.constData(), nullptr};
-    PGconn* c = PQconnectdbParams(keys, values, 1);
-    if (PQstatus(c) != CONNECTION_OK) {
-        const std::string m = PQerrorMessage(c);
-        PQfinish(c);
-        throw std::runtime_error("server: " + m);
-    }
-    PGresult* r = PQexec(c, sql.toUtf8().constData());
-    const ExecStatusType s = PQresultStatus(r);
-    const std::string m = PQresultErrorMessage(r);
-    PQclear(r);
-    PQfinish(c);
-    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) throw std::runtime_error("server: " + m);
+    erp::server::Connection(uri, password).exec(sql);
 }
 
 QString withDatabase(const QString& uri, const QString& database) {

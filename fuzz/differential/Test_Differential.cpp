@@ -5,9 +5,10 @@
 #include "Shrinker.h"
 #include "TestServer.h"
 
+#include "erp/server/PgConnection.h"
+
 #include <QDateTime>
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 using namespace difffuzz;
 
@@ -80,17 +81,10 @@ TEST(DifferentialFuzz, ComparesAsOracleTellsValuesApart) {
 // of FZ_B, and the row of FZ_A that meets it, can stay.
 TEST(DifferentialFuzz, ShrinksToWhatDisagrees) {
     BackEnds backEnds({testserver::uri(), testserver::password()});
-    const QByteArray uri = backEnds.serverUri().toUtf8(), pw = testserver::password().toUtf8();
-    const char* keys[] = {"dbname", "password", nullptr};
-    const char* values[] = {uri.constData(), pw.constData(), nullptr};
-    PGconn* c = PQconnectdbParams(keys, values, 1);
-    PGresult* r = PQexec(c, "CREATE FUNCTION velso.bump() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-                            "IF NEW.k = 5 THEN NEW.n := NEW.n + 1; END IF; RETURN NEW; END $$;"
-                            "CREATE TRIGGER bump BEFORE INSERT ON velso.fz_b FOR EACH ROW EXECUTE FUNCTION velso.bump()");
-    const bool made = PQresultStatus(r) == PGRES_COMMAND_OK;
-    PQclear(r);
-    PQfinish(c);
-    ASSERT_TRUE(made);
+    ASSERT_NO_THROW(erp::server::Connection(backEnds.serverUri(), testserver::password())
+                        .exec(QStringLiteral("CREATE FUNCTION velso.bump() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                             "IF NEW.k = 5 THEN NEW.n := NEW.n + 1; END IF; RETURN NEW; END $$;"
+                                             "CREATE TRIGGER bump BEFORE INSERT ON velso.fz_b FOR EACH ROW EXECUTE FUNCTION velso.bump()")));
     backEnds.load(allRows());
     Generator::Scope a = tableScope(fixtureTables()[0]);
     Generator generator(7);
