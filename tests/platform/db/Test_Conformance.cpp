@@ -237,6 +237,7 @@ std::vector<Bad> badInputs() {
         {"nested_subqueries", "SELECT " + repeated("(SELECT ", 18000) + "1" + repeated(" FROM DUAL)", 18000) + " FROM DUAL", 36, {}},
         {"nested_decode", "SELECT " + repeated("DECODE(1, 1, ", 18000) + "1" + repeated(")", 18000) + " FROM DUAL", 36, {}},
         {"nested_nvl", "SELECT " + repeated("NVL(NULL, ", 4000) + "7" + repeated(")", 4000) + " R FROM DUAL", 0, 7.0},
+        {"nested_nvl_first_argument", "SELECT " + repeated("NVL(", 4000) + "NULL" + repeated(", NULL)", 3999) + ", 7) R FROM DUAL", 0, 7.0},
         {"nul_in_text", QString("select 1 x") + QChar(0) + ", 2 y from dual", 911, {}},
         {"unbound", "SELECT NVL(:NOTBOUND, 1) FROM DUAL", 1008, {}},
         {"unterminated_comment", "SELECT 1 FROM DUAL /* no end", 1742, {}},

@@ -451,17 +451,19 @@ void PgEmitter::call(const Node& node) {
     auto isDate = [&](size_t i) { return at(k[i]).type == Type::Date; };
 
     if ((f == QLatin1String("NVL") || f == QLatin1String("COALESCE")) && argc >= 2) {
-        // NVL(a, NVL(b, c)) is one COALESCE, however deep the nesting
+        // NVL(NVL(a, b), NVL(c, d)) is one COALESCE(a, b, c, d), whichever argument the
+        // nesting is in and however deep
+        const auto isNvl = [&](const Node& n) {
+            return n.kind == Kind::Call && (n.text == QLatin1String("NVL") || n.text == QLatin1String("COALESCE"))
+                && n.kids.size() >= 2;
+        };
         std::vector<int> args;
-        const Node* c = &node;
-        for (;;) {
-            args.insert(args.end(), c->kids.begin(), c->kids.end() - 1);
-            const Node& last = at(c->kids.back());
-            if (!(last.kind == Kind::Call && (last.text == QLatin1String("NVL") || last.text == QLatin1String("COALESCE")) && last.kids.size() >= 2)) {
-                args.push_back(c->kids.back());
-                break;
-            }
-            c = &last;
+        std::vector<int> pending(node.kids.rbegin(), node.kids.rend());
+        while (!pending.empty()) {
+            const int kid = pending.back();
+            pending.pop_back();
+            if (isNvl(at(kid))) pending.insert(pending.end(), at(kid).kids.rbegin(), at(kid).kids.rend());
+            else args.push_back(kid);
         }
         return coalesce(args);
     }

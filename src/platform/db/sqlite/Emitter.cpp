@@ -323,7 +323,8 @@ private:
     }
 
     void call(const Node& node) {
-        if (isNvl(node) && isNvl(at(node.kids.back()))) return nvlChain(node);
+        if (isNvl(node) && std::any_of(node.kids.begin(), node.kids.end(), [&](int k) { return isNvl(at(k)); }))
+            return nvlChain(node);
         if ((node.text == QLatin1String("TRUNC") || node.text == QLatin1String("ROUND")) && node.kids.size() == 1
             && at(node.kids[0]).type == Type::Date) {
             // to the day as a date: a day count before 1899-12-30 is negative, where
@@ -342,19 +343,18 @@ private:
         if (!node.kids.empty() && at(node.kids.back()).kind == Kind::Over) over(at(node.kids.back()));
     }
 
-    // NVL(a, NVL(b, NVL(c, d))) is COALESCE(a, b, c, d): shallow however deep the
-    // nesting, within the nesting and the arguments SQLite takes.
+    // NVL(NVL(a, b), NVL(c, d)) is COALESCE(a, b, c, d): the first value that is not NULL,
+    // whichever argument the nesting is in. Written shallow however deep the nesting, as
+    // SQLite's parser refuses a few dozen nested calls.
     void nvlChain(const Node& node) {
         std::vector<int> args;
-        const Node* n = &node;
-        for (;;) {
-            args.insert(args.end(), n->kids.begin(), n->kids.end() - 1);
-            const Node& last = at(n->kids.back());
-            if (!isNvl(last)) {
-                args.push_back(n->kids.back());
-                break;
-            }
-            n = &last;
+        std::vector<int> pending(node.kids.rbegin(), node.kids.rend());
+        while (!pending.empty()) {
+            const int k = pending.back();
+            pending.pop_back();
+            const Node& kid = at(k);
+            if (isNvl(kid)) pending.insert(pending.end(), kid.kids.rbegin(), kid.kids.rend());
+            else args.push_back(k);
         }
         coalesce(args, 0, args.size());
     }
