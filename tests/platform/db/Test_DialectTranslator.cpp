@@ -3,7 +3,9 @@
 #include "DialectFixture.h"
 
 #include "db/Secrets.h"
+#include "db/dialect/Depth.h"
 #include "db/dialect/Tokenizer.h"
+#include "db/postgres/PgTranslator.h"
 #include "db/sqlite/Translator.h"
 
 using namespace dialecttest;
@@ -57,6 +59,28 @@ TEST_P(DialectRewrites, TranslatesToSqlite) {
 
 INSTANTIATE_TEST_SUITE_P(Oracle, DialectRewrites, testing::ValuesIn(rewrites),
                          [](const testing::TestParamInfo<Rewrite>& row) { return std::string(row.param.name); });
+
+// A statement nested near the bound translates to a text that grows with the statement,
+// not with its square: a scalar subquery's heading, which nobody sees, was written (and
+// typed) at every level.
+TEST(DialectTranslator, DeepNestingTranslatesToATextOfItsOwnSize) {
+    const int depth = db::dialect::maxNesting - 10;
+    const struct {
+        const char* name;
+        QString sql;
+    } shapes[] = {
+        {"subqueries", "SELECT " + QString("(SELECT ").repeated(depth) + "1" + QString(" FROM DUAL)").repeated(depth) + " R FROM DUAL"},
+        {"brackets", "SELECT " + QString("(").repeated(depth) + "1" + QString(")").repeated(depth) + " R FROM DUAL"},
+        {"derived tables", "SELECT R FROM " + QString("(SELECT R FROM ").repeated(depth) + "(SELECT 1 R FROM DUAL)" + QString(")").repeated(depth)},
+    };
+    const db::postgres::BindTypedCatalog serverCatalog(noCatalog, {});
+    for (const auto& shape : shapes) {
+        const qsizetype limit = 4 * shape.sql.size();
+        EXPECT_LE(translateStatement(shape.sql).sql.size(), limit) << shape.name << " (embedded)";
+        EXPECT_LE(db::postgres::translateStatement(shape.sql, RoutineSet(), serverCatalog).text.sql.size(), limit)
+            << shape.name << " (server)";
+    }
+}
 
 TEST(DialectTranslator, CacheReturnsTheSameTranslation) {
     const RoutineSet routines;

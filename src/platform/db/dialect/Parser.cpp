@@ -55,6 +55,13 @@ QString headingText(const std::vector<Token>& tokens, int first, int last) {
     return out;
 }
 
+Parser::Parser(const std::vector<Token>& tokens, const RoutineSet& routines, Tree& tree)
+    : m_t(tokens), m_pastBrackets(tokens.size() + 1), m_routines(routines), m_tree(tree) {
+    m_pastBrackets[tokens.size()] = tokens.size();
+    for (size_t i = tokens.size(); i-- > 0;)
+        m_pastBrackets[i] = tokens[i].isOp("(") ? m_pastBrackets[i + 1] : i;
+}
+
 // ---- token access ---------------------------------------------------------------------
 
 const Token* Parser::peek(size_t ahead) const { return m_i + ahead < m_t.size() ? &m_t[m_i + ahead] : nullptr; }
@@ -136,8 +143,7 @@ QStringList Parser::nameChain(std::vector<bool>& quoted) {
 // ---- queries --------------------------------------------------------------------------
 
 bool Parser::querySoon() const {
-    size_t k = 0;
-    while (op("(", k)) ++k;
+    const size_t k = m_pastBrackets[std::min(m_i, m_t.size())] - std::min(m_i, m_t.size());
     return word("SELECT", k) || word("WITH", k);
 }
 

@@ -16,8 +16,7 @@ namespace db::dialect {
 class Parser {
 public:
     // `tokens` without the statement's trailing ';' or '/'.
-    Parser(const std::vector<Token>& tokens, const RoutineSet& routines, Tree& tree)
-        : m_t(tokens), m_routines(routines), m_tree(tree) {}
+    Parser(const std::vector<Token>& tokens, const RoutineSet& routines, Tree& tree);
 
     int query();              // WITH ..., set operations, ORDER BY, FOR UPDATE
     int insert();
@@ -88,6 +87,9 @@ private:
     QStringList nameChain(std::vector<bool>& quoted);
 
     const std::vector<Token>& m_t;
+    // For each token, the first token at or after it that is not "(": looking past a run
+    // of brackets costs nothing, however deep the brackets nest.
+    std::vector<size_t> m_pastBrackets;
     const RoutineSet& m_routines;
     Tree& m_tree;
     size_t m_i = 0;

@@ -100,7 +100,9 @@ public:
 private:
     Node& at(int i) { return m_tree.at(i); }
 
-    std::vector<ResultColumn> query(int q, const Scope* outer) {
+    // `named`: whether the result's column names are wanted. A scalar, IN or EXISTS
+    // subquery's are not, and skipping their headings keeps deep nesting linear.
+    std::vector<ResultColumn> query(int q, const Scope* outer, bool named = true) {
         const size_t ctes = m_ctes.size();
         const int with = at(q).kids[0];
         if (with >= 0) {
@@ -113,7 +115,7 @@ private:
                 m_ctes.push_back(std::move(s));
             }
         }
-        std::vector<ResultColumn> out = body(at(q).kids[1], outer);
+        std::vector<ResultColumn> out = body(at(q).kids[1], outer, named);
         if (at(q).kids[2] >= 0) {
             // ORDER BY sees the select list's names and the first term's sources
             Scope scope;
@@ -136,14 +138,14 @@ private:
         return out;
     }
 
-    std::vector<ResultColumn> body(int b, const Scope* outer) {
+    std::vector<ResultColumn> body(int b, const Scope* outer, bool named) {
         switch (at(b).kind) {
-        case Kind::Select: return select(b, outer);
-        case Kind::Subquery: return query(at(b).kids[0], outer);
+        case Kind::Select: return select(b, outer, named);
+        case Kind::Subquery: return query(at(b).kids[0], outer, named);
         case Kind::Compound: {
             std::vector<ResultColumn> out;
             for (int term : at(b).kids) {
-                std::vector<ResultColumn> cols = body(term, outer);
+                std::vector<ResultColumn> cols = body(term, outer, named);
                 if (out.empty()) {
                     out = std::move(cols);
                     continue;
@@ -193,7 +195,7 @@ private:
         return nullptr;
     }
 
-    std::vector<ResultColumn> select(int sel, const Scope* outer) {
+    std::vector<ResultColumn> select(int sel, const Scope* outer, bool named) {
         Scope scope = sourcesOf(sel, outer);
         const std::vector<int>& kids = at(sel).kids;
         for (int clause : {kids[2], kids[3], kids[4]})
@@ -216,7 +218,7 @@ private:
             } else if (at(e).kind == Kind::Name) {
                 c.name = at(e).parts.last();
                 c.kept = at(e).quoted.back();
-            } else {
+            } else if (named) {
                 c.name = headingText(m_tokens, it.first, it.last);
                 c.kept = true;
             }
@@ -340,7 +342,7 @@ private:
         }
         case Kind::Cast: expr(n.kids[0], scope); t = declaredType(n.text); break;
         case Kind::Subquery: {
-            const std::vector<ResultColumn> cols = query(n.kids[0], &scope);
+            const std::vector<ResultColumn> cols = query(n.kids[0], &scope, false);
             t = cols.empty() ? Type::Unknown : cols[0].type;
             break;
         }

@@ -4,6 +4,8 @@
 
 #include "db/dialect/Parser.h"
 
+#include <utility>
+
 namespace db::postgres {
 
 using dialect::Kind;
@@ -68,7 +70,7 @@ void PgEmitter::writeStatementNode(int n) {
     case Kind::From: return list(node.kids, 0, node.kids.size());
     case Kind::Table: return table(node);
     case Kind::Derived:
-        write(node.kids[0]);
+        subquery(at(node.kids[0]), true);
         m_out += QLatin1String(" AS ") + (node.text.isEmpty() ? QStringLiteral("ora_derived_%1").arg(++m_derived) : alias(node.text));
         return;
     case Kind::Join: return join(node);
@@ -121,7 +123,19 @@ void PgEmitter::table(const Node& node) {
     if (!node.text.isEmpty()) m_out += u' ' + alias(node.text);
 }
 
+// A bracketed query. `named`: whether its columns' names are seen (a derived table's or a
+// set operation member's are, a scalar, IN or EXISTS subquery's are not); unseen headings
+// are not written, which keeps the text linear in a deep nesting of subqueries.
+void PgEmitter::subquery(const Node& node, bool named) {
+    const bool outer = std::exchange(m_queryUnnamed, !named);
+    m_out += u'(';
+    write(node.kids[0]);
+    m_out += u')';
+    m_queryUnnamed = outer;
+}
+
 void PgEmitter::query(const Node& node) {
+    const bool unnamed = std::exchange(m_queryUnnamed, false);
     if (node.kids[0] >= 0) {
         m_out += QLatin1String("WITH ");
         const std::vector<int>& ctes = at(node.kids[0]).kids;
@@ -135,7 +149,9 @@ void PgEmitter::query(const Node& node) {
             m_out += QLatin1String(") ");
         }
     }
+    m_queryUnnamed = unnamed;
     write(node.kids[1]);
+    m_queryUnnamed = false;
     if (node.kids[2] >= 0) write(node.kids[2]);
     if (node.kids[3] >= 0) {
         m_out += QLatin1String(" LIMIT ");
@@ -152,18 +168,23 @@ void PgEmitter::query(const Node& node) {
 }
 
 void PgEmitter::compound(const Node& node) {
+    const bool unnamed = m_queryUnnamed;
     for (size_t i = 0; i < node.kids.size(); ++i) {
+        m_queryUnnamed = unnamed;
         if (i) {
             const QString& op = node.ops[qsizetype(i - 1)];
             m_out += u' ' + (op == QLatin1String("MINUS") ? QStringLiteral("EXCEPT") : op) + u' ';
         }
-        write(node.kids[i]);
+        if (at(node.kids[i]).kind == Kind::Subquery) subquery(at(node.kids[i]), true);
+        else write(node.kids[i]);
     }
 }
 
 void PgEmitter::select(const Node& node) {
     m_out += node.distinct ? QLatin1String("SELECT DISTINCT ") : QLatin1String("SELECT ");
+    const bool outerItems = std::exchange(m_itemsUnnamed, std::exchange(m_queryUnnamed, false));
     write(node.kids[0]);
+    m_itemsUnnamed = outerItems;
     if (node.kids[1] >= 0) {
         m_out += QLatin1String(" FROM ");
         write(node.kids[1]);
@@ -173,12 +194,13 @@ void PgEmitter::select(const Node& node) {
 }
 
 void PgEmitter::item(const Node& node) {
+    const bool unnamed = m_itemsUnnamed;
     const int e = node.kids[0];
     write(e);
     if (!node.text.isEmpty()) {
         const bool q = !node.quoted.empty() && node.quoted[0];
         m_out += QLatin1String(" AS ") + (q ? quotedHeading(node.text) : identifier(node.text, false));
-    } else if (at(e).kind != Kind::Name) {
+    } else if (at(e).kind != Kind::Name && !unnamed) {
         m_out += QLatin1String(" AS ") + quotedHeading(dialect::headingText(m_tokens, node.first, node.last));
     }
 }

@@ -28,6 +28,7 @@ private:
     void writeStatementNode(int n);
     void list(const std::vector<int>& kids, size_t from, size_t to);
     void table(const dialect::Node& node);
+    void subquery(const dialect::Node& node, bool named);
     void query(const dialect::Node& node);
     void compound(const dialect::Node& node);
     void select(const dialect::Node& node);
@@ -59,6 +60,8 @@ private:
     QString m_out;
     QStringList m_binds;
     int m_derived = 0;
+    bool m_queryUnnamed = false;   // the query about to be written: its headings are unseen
+    bool m_itemsUnnamed = false;   // the select list being written: its headings are unseen
 };
 
 } // namespace db::postgres

@@ -118,11 +118,7 @@ void PgEmitter::write(int n) {
         write(node.kids[0]);
         m_out += QLatin1String(" AS ") + castType(node.text) + u')';
         return;
-    case Kind::Subquery:
-        m_out += u'(';
-        write(node.kids[0]);
-        m_out += u')';
-        return;
+    case Kind::Subquery: return subquery(node, false);   // a value, IN's list or EXISTS
     default: return writeStatementNode(n);
     }
 }

@@ -6,6 +6,7 @@
 #include "db/sqlite/Translator.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace db::sqlite {
 
@@ -154,11 +155,7 @@ private:
             write(node.kids[0]);
             m_out += QLatin1String(" AS ") + node.text + u')';
             return;
-        case Kind::Subquery:
-            m_out += u'(';
-            write(node.kids[0]);
-            m_out += u')';
-            return;
+        case Kind::Subquery: return subquery(node, false);   // a value, IN's list or EXISTS
         case Kind::Query: return query(node);
         case Kind::Compound: return compound(node);
         case Kind::Select: return select(node);
@@ -170,7 +167,7 @@ private:
             if (!node.text.isEmpty()) m_out += u' ' + alias(node.text);
             return;
         case Kind::Derived:
-            write(node.kids[0]);
+            subquery(at(node.kids[0]), true);
             if (!node.text.isEmpty()) m_out += u' ' + alias(node.text);
             return;
         case Kind::Join: return join(node);
@@ -425,7 +422,19 @@ private:
         return keys;
     }
 
+    // A bracketed query. `named`: whether its columns' names are seen (a derived table's
+    // are, a scalar, IN or EXISTS subquery's are not); unseen headings are not written,
+    // which keeps the text linear in a deep nesting of subqueries.
+    void subquery(const Node& node, bool named) {
+        const bool outer = std::exchange(m_queryUnnamed, !named);
+        m_out += u'(';
+        write(node.kids[0]);
+        m_out += u')';
+        m_queryUnnamed = outer;
+    }
+
     void query(const Node& node) {
+        const bool unnamed = std::exchange(m_queryUnnamed, false);
         m_freeRowOrder.push_back(m_freeRowOrder.size() > 1 || node.kids[2] >= 0);
         struct Pop {
             std::vector<bool>& s;
@@ -444,7 +453,9 @@ private:
                 m_out += QLatin1String(") ");
             }
         }
+        m_queryUnnamed = unnamed;
         term(node.kids[1]);
+        m_queryUnnamed = false;
         if (node.kids[2] >= 0) write(node.kids[2]);
         if (node.kids[3] >= 0 || node.kids[4] >= 0) {
             m_out += QLatin1String(" LIMIT ");
@@ -461,11 +472,13 @@ private:
     void term(int n) {
         if (at(n).kind != Kind::Subquery) return write(n);
         m_out += QLatin1String("SELECT * FROM ");
-        write(n);
+        subquery(at(n), true);
     }
 
     void compound(const Node& node) {
+        const bool unnamed = m_queryUnnamed;
         for (size_t i = 0; i < node.kids.size(); ++i) {
+            m_queryUnnamed = unnamed;
             if (i) {
                 const QString& op = node.ops[qsizetype(i - 1)];
                 m_out += u' ' + (op == QLatin1String("MINUS") ? QStringLiteral("EXCEPT") : op) + u' ';
@@ -476,7 +489,9 @@ private:
 
     void select(const Node& node) {
         m_out += node.distinct ? QLatin1String("SELECT DISTINCT ") : QLatin1String("SELECT ");
+        const bool outerItems = std::exchange(m_itemsUnnamed, std::exchange(m_queryUnnamed, false));
         write(node.kids[0]);
+        m_itemsUnnamed = outerItems;
         if (node.kids[1] >= 0) {
             m_out += QLatin1String(" FROM ");
             write(node.kids[1]);
@@ -486,12 +501,13 @@ private:
     }
 
     void item(const Node& node) {
+        const bool unnamed = m_itemsUnnamed;
         const int e = node.kids[0];
         write(e);
         if (!node.text.isEmpty()) {
             const bool q = !node.quoted.empty() && node.quoted[0];
             m_out += u' ' + (q ? quoted(node.text) : node.text);
-        } else if (at(e).kind != Kind::Name) {
+        } else if (at(e).kind != Kind::Name && !unnamed) {
             m_out += QLatin1String(" AS ") + quoted(headingOf(node));
         }
     }
@@ -549,6 +565,8 @@ private:
     const std::vector<Token>& m_tokens;
     QString m_out;
     std::vector<bool> m_freeRowOrder{false};   // per query level being written
+    bool m_queryUnnamed = false;   // the query about to be written: its headings are unseen
+    bool m_itemsUnnamed = false;   // the select list being written: its headings are unseen
 };
 
 QString rawWord(const std::vector<Token>& t, size_t i) {
