@@ -4,6 +4,7 @@
 #include "db/DateTime.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace db::dialect {
 
@@ -37,10 +38,11 @@ bool formatElement(const QString& e, const QString& asWritten, const QDateTime& 
     const QDate d = dt.date();
     const QTime t = dt.time();
     const QString up = e;
-    if (up == u"YYYY" || up == u"RRRR") out += pad(d.year(), 4);
-    else if (up == u"YYY") out += pad(d.year() % 1000, 3);
-    else if (up == u"YY" || up == u"RR") out += pad(d.year() % 100, 2);
-    else if (up == u"Y") out += QString::number(d.year() % 10);
+    const int year = std::abs(d.year());   // a year before Christ is written without its sign
+    if (up == u"YYYY" || up == u"RRRR") out += pad(year, 4);
+    else if (up == u"YYY") out += pad(year % 1000, 3);
+    else if (up == u"YY" || up == u"RR") out += pad(year % 100, 2);
+    else if (up == u"Y") out += QString::number(year % 10);
     else if (up == u"MM") out += pad(d.month(), 2);
     else if (up == u"MONTH") out += caseLike(QString::fromLatin1(monthNames[d.month() - 1]).leftJustified(9), asWritten);
     else if (up == u"MON") out += caseLike(QString::fromLatin1(monthNames[d.month() - 1]).left(3), asWritten);
