@@ -145,6 +145,7 @@ const Construct constructs[] = {
     {"null_divided_by_zero", "SELECT NULL / 0 R FROM DUAL", {}, null(), FieldType::Float, "R"},
     {"trunc_date_before_1900", "SELECT TRUNC(TO_DATE('1800-03-01 18:00:00', 'YYYY-MM-DD HH24:MI:SS')) D FROM DUAL", {}, date(1800, 3, 1), FieldType::DateTime, "D"},
     {"date_before_christ", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') - 1000000 D FROM DUAL", {}, QDateTime(QDate(-715, 2, 3), QTime(0, 0)), FieldType::DateTime, "D"},
+    {"heading_beyond_63_bytes", "SELECT NVL(1, 2) + NVL(3, 4) + NVL(5, 6) + NVL(7, 8) + NVL(9, 10) + NVL(11, 12) + NVL(13, 14) FROM DUAL", {}, 49.0, FieldType::Float, "NVL(1,2)+NVL(3,4)+NVL(5,6)+NVL(7,8)+NVL(9,10)+NVL(11,12)+NVL(13,14)"},
     {"year_before_christ_as_text", "SELECT (TO_DATE('2024-01-01', 'YYYY-MM-DD') - 1000000) || '|' || TO_CHAR(TO_DATE('2024-01-01', 'YYYY-MM-DD') - 1000000, 'YYYY YYY Y') R FROM DUAL", {}, text("03-FEB-15|0715 715 5"), FieldType::String, "R"},
     {"sum_of_null", "SELECT SUM(NULL) S FROM velso.itens", {}, null(), FieldType::Float, "S"},
     {"product_of_whole_numbers", "SELECT 1000000 * 1000000 R FROM DUAL", {}, 1e12, FieldType::Float, "R"},

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <poll.h>
 
 namespace db::postgres {
@@ -20,6 +21,7 @@ namespace db::postgres {
 namespace {
 
 constexpr int maxPrepared = 500;
+constexpr int maxNameBytes = 63;   // the server's longest name (NAMEDATALEN - 1)
 
 } // namespace
 
@@ -57,6 +59,9 @@ std::unique_ptr<PgConnection> PgConnection::open(const QString& conninfo, const 
 // The session's settings, its user, the routines it may call, and how far the server's
 // clock is from ours (SYSDATE is the server's clock, read without a round trip).
 void PgConnection::start() {
+    // The server's notices (a long heading cut to its names' length, for one) are not
+    // errors; libpq would print them on the host's standard error.
+    PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
     // Every execution of a prepared statement is planned for its binds: a report's binds
     // decide which rows count (0 for all), and the plan the server would otherwise settle
     // on from the sixth run, made for unknown values, took twice as long.
@@ -220,6 +225,11 @@ ResultSet PgConnection::runPrepared(const SqlText& text, const Translation& tr, 
                     for (int c = 0; c < PQnfields(raw); ++c) {
                         QString col = QString::fromUtf8(PQfname(raw, c));
                         if (!tr.keptNames.contains(col) && col == col.toLower()) col = col.toUpper();
+                        // the server cuts a name at 63 bytes; an expression's heading is
+                        // longer where the expression is
+                        if (int(strlen(PQfname(raw, c))) >= maxNameBytes - 3 && c < tr.names.size()
+                            && tr.names[c].size() > col.size() && tr.names[c].startsWith(col))
+                            col = tr.names[c];
                         fieldTypes.push_back(fieldType(PQftype(raw, c)));
                         result.columns.push_back({col, fieldTypes.back()});
                     }

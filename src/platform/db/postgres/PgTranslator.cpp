@@ -36,8 +36,10 @@ Translation translate(const Statement& s) {
     case Statement::Kind::Dml:
         tr.kind = Translation::Kind::Sql;
         tr.text = sqlOf(s);
-        for (const dialect::ResultColumn& c : s.columns)
+        for (const dialect::ResultColumn& c : s.columns) {
             if (c.kept) tr.keptNames.insert(c.name);
+            tr.names << c.name;
+        }
         break;
     case Statement::Kind::Raw:
         tr.kind = Translation::Kind::Sql;

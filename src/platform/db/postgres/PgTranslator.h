@@ -34,6 +34,7 @@ struct Translation {
     QString role;                   // SetRole
     QString rolePassword;           // SetRole; never cached, never shown
     QSet<QString> keptNames;        // result names to keep as written
+    QStringList names;              // the result's names as Oracle gives them, where known
     bool changesSchema = false;     // DDL
 };
 
