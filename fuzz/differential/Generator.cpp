@@ -38,7 +38,7 @@ const std::vector<std::string> dateModels = {"'DD/MM/YYYY'", "'DD/MM/YYYY HH24:M
 // FM and S models are left out: how wide Oracle's '#'s are when a number overflows one is
 // not documented, and the two back ends differ by the sign's place.
 const std::vector<std::string> numberModels = {"'09'", "'999'", "'9G990D00'", "'990D00'", "'999999999990'"};
-const std::vector<std::string> truncDateModels = {"'MM'", "'YYYY'", "'DD'", "'Q'", "'HH24'", "'MI'", "'MON'", "'YEAR'"};
+const std::vector<std::string> truncDateModels = {"'MM'", "'YYYY'", "'DD'", "'Q'", "'HH24'", "'MI'", "'MON'", "'YEAR'", "'IW'"};
 const std::vector<std::string> comparisons = {" = ", " <> ", " < ", " > ", " <= ", " >= "};
 
 } // namespace
@@ -260,12 +260,9 @@ Expr Generator::date(int depth, const Scope& s) {
     case 0: case 1: return make(Type::Date, {"(", chance(50) ? " + " : " - ", ")"}, {expr(Type::Date, d, s), days(d, s)});
     case 2: return make(Type::Date, {"(", " + ", ")"}, {days(d, s), expr(Type::Date, d, s)});
     case 3: {
-        // ROUND of a date to a unit other than the day is left out: the embedded back end
-        // refuses it (ORA-01821) and the server rounds at half the unit, where Oracle rounds
-        // a month up from the 16th and a year from July
-        const bool round = chance(40);
-        if (round || chance(50)) return make(Type::Date, {round ? "ROUND(" : "TRUNC(", ")"}, {expr(Type::Date, d, s)});
-        return make(Type::Date, {"TRUNC(", ", " + oneOf(truncDateModels) + ")"}, {expr(Type::Date, d, s)});
+        const char* f = chance(40) ? "ROUND(" : "TRUNC(";
+        if (chance(50)) return make(Type::Date, {f, ")"}, {expr(Type::Date, d, s)});
+        return make(Type::Date, {f, ", " + oneOf(truncDateModels) + ")"}, {expr(Type::Date, d, s)});
     }
     case 4: return make(Type::Date, {"ADD_MONTHS(", ", ", ")"}, {expr(Type::Date, d, s), smallInteger(d, s)});
     case 5: return make(Type::Date, {"LAST_DAY(", ")"}, {expr(Type::Date, d, s)});

@@ -124,6 +124,8 @@ const Construct constructs[] = {
     // where the two back ends disagreed under differential fuzzing, each at its smallest
     {"null_result_keeps_number_type", "SELECT MOD(1, NULL) R FROM DUAL", {}, null(), FieldType::Float, "R"},
     {"null_arithmetic_is_a_number", "SELECT NULL + - NULL R FROM DUAL", {}, null(), FieldType::Float, "R"},
+    {"null_rounded_is_a_number", "SELECT ROUND(NULL, 1) R FROM DUAL", {}, null(), FieldType::Float, "R"},
+    {"date_less_null_truncated_is_a_date", "SELECT TO_DATE(NULL) - TRUNC(NULL, 3) D FROM DUAL", {}, null(), FieldType::DateTime, "D"},
     {"null_date_in_add_months", "SELECT ADD_MONTHS(NULL, 1) D FROM DUAL", {}, null(), FieldType::DateTime, "D"},
     {"null_case_compared_with_number", "SELECT COUNT(*) N FROM DUAL WHERE CASE WHEN 1 = 1 THEN NULL END <> 1", {}, 0.0, FieldType::Float, "N"},
     {"date_concatenated_as_text", "SELECT 'a' || TO_DATE('2024-01-01', 'YYYY-MM-DD') R FROM DUAL", {}, text("a01-JAN-24"), FieldType::String, "R"},
@@ -150,6 +152,16 @@ const Construct constructs[] = {
     {"sum_of_null", "SELECT SUM(NULL) S FROM velso.itens", {}, null(), FieldType::Float, "S"},
     {"product_of_whole_numbers", "SELECT 1000000 * 1000000 R FROM DUAL", {}, 1e12, FieldType::Float, "R"},
     {"simple_case_of_null", "SELECT CASE NULL WHEN 1 THEN 'um' ELSE 'outro' END R FROM DUAL", {}, text("outro"), FieldType::String, "R"},
+    {"round_month_from_the_16th", "SELECT ROUND(TO_DATE('2024-05-16 00:00:00', 'YYYY-MM-DD HH24:MI:SS'), 'MM') D FROM DUAL", {}, date(2024, 6, 1), FieldType::DateTime, "D"},
+    {"round_month_before_the_16th", "SELECT ROUND(TO_DATE('2024-02-15 23:59:59', 'YYYY-MM-DD HH24:MI:SS'), 'MONTH') D FROM DUAL", {}, date(2024, 2, 1), FieldType::DateTime, "D"},
+    {"round_year_from_july", "SELECT ROUND(TO_DATE('2024-07-01 00:00:00', 'YYYY-MM-DD HH24:MI:SS'), 'YYYY') D FROM DUAL", {}, date(2025, 1, 1), FieldType::DateTime, "D"},
+    {"round_year_before_july", "SELECT ROUND(TO_DATE('2024-06-30 23:00:00', 'YYYY-MM-DD HH24:MI:SS'), 'YEAR') D FROM DUAL", {}, date(2024, 1, 1), FieldType::DateTime, "D"},
+    {"round_quarter_from_its_second_month_16th", "SELECT ROUND(TO_DATE('2024-08-16 00:00:00', 'YYYY-MM-DD HH24:MI:SS'), 'Q') D FROM DUAL", {}, date(2024, 10, 1), FieldType::DateTime, "D"},
+    {"round_quarter_before_its_second_month_16th", "SELECT ROUND(TO_DATE('2024-08-15 18:00:00', 'YYYY-MM-DD HH24:MI:SS'), 'Q') D FROM DUAL", {}, date(2024, 7, 1), FieldType::DateTime, "D"},
+    {"round_hour_at_the_half_hour", "SELECT ROUND(TO_DATE('2024-01-10 12:30:00', 'YYYY-MM-DD HH24:MI:SS'), 'HH24') D FROM DUAL", {}, QDateTime(QDate(2024, 1, 10), QTime(13, 0)), FieldType::DateTime, "D"},
+    {"round_minute_before_the_half_minute", "SELECT ROUND(TO_DATE('2024-01-10 12:29:29', 'YYYY-MM-DD HH24:MI:SS'), 'MI') D FROM DUAL", {}, QDateTime(QDate(2024, 1, 10), QTime(12, 29)), FieldType::DateTime, "D"},
+    {"trunc_iso_week", "SELECT TRUNC(TO_DATE('2024-01-14 23:00:00', 'YYYY-MM-DD HH24:MI:SS'), 'IW') D FROM DUAL", {}, date(2024, 1, 8), FieldType::DateTime, "D"},
+    {"round_iso_week_from_thursday_noon", "SELECT ROUND(TO_DATE('2024-01-11 12:00:00', 'YYYY-MM-DD HH24:MI:SS'), 'IW') D FROM DUAL", {}, date(2024, 1, 15), FieldType::DateTime, "D"},
     {"trunc_date_quarter", "SELECT TRUNC(TO_DATE('2024-05-20', 'YYYY-MM-DD'), 'Q') D FROM DUAL", {}, date(2024, 4, 1), FieldType::DateTime, "D"},
 };
 

@@ -214,9 +214,37 @@ bool truncateDate(double days, const QString& unit, double& out) {
         if (u == u"MM" || u == u"MON" || u == u"MONTH") first = QDate(d.year(), d.month(), 1);
         else if (u == u"YYYY" || u == u"YEAR" || u == u"YY" || u == u"Y" || u == u"RRRR") first = QDate(d.year(), 1, 1);
         else if (u == u"Q") first = QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1);
+        else if (u == u"IW") first = d.addDays(1 - d.dayOfWeek());
         else return false;
         out = double(epochDate().daysTo(first));
     }
+    return true;
+}
+
+bool roundDate(double days, const QString& unit, double& out) {
+    const QString u = unit.trimmed().toUpper();
+    if (u == u"DD" || u == u"DDD" || u == u"J") return truncateDate(days + 0.5, u, out);
+    if (u == u"HH" || u == u"HH24" || u == u"HH12") return truncateDate(days + 1.0 / 48, u, out);
+    if (u == u"MI") return truncateDate(days + 1.0 / 2880, u, out);
+    if (u == u"IW") return truncateDate(days + 3.5, u, out);
+    // the calendar units round on the date alone: back by what rounds up, down to the
+    // unit, and on by one unit
+    const QDate d = DateTime{std::floor(days)}.toQDateTime().date();
+    if (!d.isValid()) return false;
+    QDate first;
+    if (u == u"MM" || u == u"MON" || u == u"MONTH") {
+        const QDate back = d.addDays(-15);
+        first = QDate(back.year(), back.month(), 1).addMonths(1);
+    } else if (u == u"YYYY" || u == u"YEAR" || u == u"YY" || u == u"Y" || u == u"RRRR") {
+        first = QDate(d.addMonths(-6).year(), 1, 1).addYears(1);
+    } else if (u == u"Q") {
+        const QDate back = d.addMonths(-1).addDays(-15);
+        first = QDate(back.year(), (back.month() - 1) / 3 * 3 + 1, 1).addMonths(3);
+    } else {
+        return false;
+    }
+    if (!first.isValid()) return false;
+    out = double(epochDate().daysTo(first));
     return true;
 }
 

@@ -23,7 +23,7 @@ Type declaredType(const QString& declared) {
 
 namespace {
 
-enum class Rule { Number, Text, Date, FirstArgument, FirstResultOfNvl, SecondArgument, DecodeResult };
+enum class Rule { Number, Text, Date, FirstArgument, DateOrNumber, FirstResultOfNvl, SecondArgument, DecodeResult };
 
 // Result types of the dialect's functions.
 const QHash<QString, Rule>& functionRules() {
@@ -37,8 +37,10 @@ const QHash<QString, Rule>& functionRules() {
                               "REPLACE", "CONCAT", "INITCAP", "CHR", "TRANSLATE"})
             r.insert(QString::fromLatin1(f), Rule::Text);
         for (const char* f : {"TO_DATE", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY"}) r.insert(QString::fromLatin1(f), Rule::Date);
-        for (const char* f : {"TRUNC", "ROUND", "MIN", "MAX", "GREATEST", "LEAST", "FIRST_VALUE", "LAST_VALUE", "LAG", "LEAD"})
+        for (const char* f : {"MIN", "MAX", "GREATEST", "LEAST", "FIRST_VALUE", "LAST_VALUE", "LAG", "LEAD"})
             r.insert(QString::fromLatin1(f), Rule::FirstArgument);
+        r.insert(QStringLiteral("TRUNC"), Rule::DateOrNumber);
+        r.insert(QStringLiteral("ROUND"), Rule::DateOrNumber);
         r.insert(QStringLiteral("NVL"), Rule::FirstResultOfNvl);
         r.insert(QStringLiteral("COALESCE"), Rule::FirstResultOfNvl);
         r.insert(QStringLiteral("NVL2"), Rule::SecondArgument);
@@ -290,6 +292,8 @@ private:
         case Rule::Text: return Type::Text;
         case Rule::Date: return Type::Date;
         case Rule::FirstArgument: return arg(0) == Type::Null ? Type::Unknown : arg(0);
+        // TRUNC and ROUND of anything but a date (a NULL, a text) are Oracle's NUMBER ones
+        case Rule::DateOrNumber: return arg(0) == Type::Date || arg(0) == Type::Unknown ? arg(0) : Type::Number;
         case Rule::FirstResultOfNvl: {
             Type t = Type::Null;
             for (Type a : args)

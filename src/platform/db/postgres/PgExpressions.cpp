@@ -478,11 +478,38 @@ void PgEmitter::call(const Node& node) {
         QString unit = QStringLiteral("day");
         if (argc == 2 && at(k[1]).kind == Kind::String) unit = truncUnit(at(k[1]).text);
         if (unit.isEmpty()) throw Error(QStringLiteral("ORA-01899: bad precision specifier"), 1899);
-        text("DATE_TRUNC('");
+        if (f == QLatin1String("TRUNC")) {
+            text("DATE_TRUNC('");
+            m_out += unit;
+            text("', ");
+            arg(0);
+            text(")");
+            return;
+        }
+        // Oracle rounds a day from noon, an hour from the half hour, a minute from the
+        // half minute, a week from Thursday noon, and the calendar units on the date: a
+        // month from its 16th day, a quarter from the 16th day of its second month, a year
+        // from July. Moved back by that much, down to the unit, and on by one unit.
+        static const QHash<QString, std::pair<const char*, const char*>> shifts = {
+            {QStringLiteral("day"), {" + INTERVAL '12 hours'", ""}},
+            {QStringLiteral("hour"), {" + INTERVAL '30 minutes'", ""}},
+            {QStringLiteral("minute"), {" + INTERVAL '30 seconds'", ""}},
+            {QStringLiteral("week"), {" + INTERVAL '3 days 12 hours'", ""}},
+            {QStringLiteral("month"), {" - INTERVAL '15 days'", " + INTERVAL '1 month'"}},
+            {QStringLiteral("quarter"), {" - INTERVAL '1 month 15 days'", " + INTERVAL '3 months'"}},
+            {QStringLiteral("year"), {" - INTERVAL '6 months'", " + INTERVAL '1 year'"}},
+        };
+        const auto shift = shifts.value(unit, {"", ""});
+        const bool onTheDate = *shift.second != 0;
+        text("(DATE_TRUNC('");
         m_out += unit;
         text("', ");
+        if (onTheDate) text("DATE_TRUNC('day', ");
         arg(0);
-        if (f == QLatin1String("ROUND")) text(" + INTERVAL '12 hours'");
+        if (onTheDate) text(")");
+        text(shift.first);
+        text(")");
+        text(shift.second);
         text(")");
         return;
     }

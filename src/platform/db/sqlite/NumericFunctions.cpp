@@ -142,7 +142,7 @@ void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultNumber(ctx, fromDecimal(roundDecimal(toDecimal(x), digitCount(digits), true)));
 }
 
-// ROUND(number [, digits]): half away from zero on the decimal digits; ROUND(date, 'DD').
+// ROUND(number [, digits]): half away from zero on the decimal digits; ROUND(date, unit).
 void round(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     double x;
@@ -150,8 +150,8 @@ void round(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (argc == 1) return resultNumber(ctx, std::round(x));
     if (sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
         if (isDayUnit(argv[1])) return resultNumber(ctx, std::floor(x + 0.5));
-        if (qtext(argv[1]).trimmed().compare(QLatin1String("DD"), Qt::CaseInsensitive) == 0)
-            return resultNumber(ctx, std::floor(x + 0.5));
+        double out;
+        if (roundDate(x, qtext(argv[1]), out)) return resultNumber(ctx, out);
         return sqlite3_result_error(ctx, "ORA-01821: date format not recognized", -1);
     }
     double digits;
