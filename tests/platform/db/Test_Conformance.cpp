@@ -247,6 +247,7 @@ std::vector<Bad> badInputs() {
         {"division_by_zero", "SELECT 1 / 0 FROM DUAL", 1476, {}},
         {"date_past_9999", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') + 3000000 FROM DUAL", 1841, {}},
         {"months_past_9999", "SELECT ADD_MONTHS(TO_DATE('2024-01-01', 'YYYY-MM-DD'), 1000000) FROM DUAL", 1841, {}},
+        {"months_past_9999_in_a_difference", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') - ADD_MONTHS(TO_DATE('2024-01-01', 'YYYY-MM-DD'), 12345678901234) FROM DUAL", 1841, {}},
         {"instr_position_zero", "SELECT INSTR('abc', 'b', 0) FROM DUAL", 1428, {}},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
     };

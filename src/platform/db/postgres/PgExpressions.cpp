@@ -625,7 +625,17 @@ void PgEmitter::call(const Node& node) {
         d();
         text(" + MAKE_INTERVAL(months => ");
         integer(1, months);
-        text(") END)");
+        // a result outside Oracle's years (4713 BC to 9999) is pushed past the server's
+        // own, so that it fails with ORA-01841 where it is computed, not only where read
+        text(") END + CASE WHEN (EXTRACT(YEAR FROM ");
+        d();
+        text(") + CASE WHEN EXTRACT(YEAR FROM ");
+        d();
+        text(") < 0 THEN 1 ELSE 0 END) * 12 + EXTRACT(MONTH FROM ");
+        d();
+        text(") + ");
+        integer(1, months);
+        text(" NOT BETWEEN -56543 AND 120000 THEN INTERVAL '300000 years' ELSE INTERVAL '0' END)");
         return;
     }
     if (f == QLatin1String("LAST_DAY") && argc == 1) {

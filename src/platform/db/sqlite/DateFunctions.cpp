@@ -8,6 +8,7 @@
 #include "db/DateTime.h"
 #include "db/ServerClock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace db::sqlite {
@@ -30,7 +31,9 @@ const char* const kNoDate = "ORA-01841: (full) year must be between -4713 and +9
 
 bool toQDate(sqlite3_context* ctx, sqlite3_value* v, double& days, QDate& date) {
     if (number(ctx, v, days) != Arg::Ok) return false;
-    date = DateTime{std::trunc(days)}.toQDateTime().date();
+    // the day a count falls in: before 1899-12-30 the count is negative, and truncating it
+    // toward zero would give the next day
+    date = DateTime{std::floor(days)}.toQDateTime().date();
     if (date.isValid()) return true;
     sqlite3_result_error(ctx, kNoDate, -1);
     return false;
@@ -85,9 +88,14 @@ void addMonths(sqlite3_context* ctx, int, sqlite3_value** argv) {
     QDate d;
     if (!toQDate(ctx, argv[0], days, d) || number(ctx, argv[1], months) != Arg::Ok) return;
     const bool lastDay = d.day() == d.daysInMonth();
-    QDate m = d.addMonths(int(std::trunc(months)));
+    // past 9999 or before 4713 BC from any date is out of Oracle's range (ORA-01841);
+    // bounded first, as a month count may be beyond any integer
+    constexpr double anyRange = 200000;
+    QDate m = d.addMonths(int(std::clamp(std::trunc(months), -anyRange, anyRange)));
     if (lastDay) m = QDate(m.year(), m.month(), m.daysInMonth());
-    resultNumber(ctx, double(epochDate().daysTo(m)) + (days - std::trunc(days)));
+    if (!m.isValid() || m.year() > 9999 || m.year() < -4713)
+        return sqlite3_result_error(ctx, kNoDate, -1);
+    resultNumber(ctx, double(epochDate().daysTo(m)) + (days - std::floor(days)));
 }
 
 void lastDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -96,7 +104,7 @@ void lastDay(sqlite3_context* ctx, int, sqlite3_value** argv) {
     QDate d;
     if (!toQDate(ctx, argv[0], days, d)) return;
     const QDate last(d.year(), d.month(), d.daysInMonth());
-    resultNumber(ctx, double(epochDate().daysTo(last)) + (days - std::trunc(days)));
+    resultNumber(ctx, double(epochDate().daysTo(last)) + (days - std::floor(days)));
 }
 
 void sysdate(sqlite3_context* ctx, int, sqlite3_value**) {
