@@ -248,6 +248,13 @@ std::vector<Bad> badInputs() {
         {"date_past_9999", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') + 3000000 FROM DUAL", 1841, {}},
         {"months_past_9999", "SELECT ADD_MONTHS(TO_DATE('2024-01-01', 'YYYY-MM-DD'), 1000000) FROM DUAL", 1841, {}},
         {"months_past_9999_in_a_difference", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') - ADD_MONTHS(TO_DATE('2024-01-01', 'YYYY-MM-DD'), 12345678901234) FROM DUAL", 1841, {}},
+        {"number_times_date", "SELECT 2 * SYSDATE FROM DUAL", 932, {}},
+        {"date_divided", "SELECT SYSDATE / 2 FROM DUAL", 932, {}},
+        {"number_less_date", "SELECT 1 - SYSDATE FROM DUAL", 932, {}},
+        {"negated_date", "SELECT -SYSDATE FROM DUAL", 932, {}},
+        {"date_plus_date", "SELECT SYSDATE + SYSDATE FROM DUAL", 975, {}},
+        {"sum_of_dates", "SELECT SUM(SYSDATE) FROM DUAL", 932, {}},
+        {"mod_of_a_date", "SELECT MOD(SYSDATE, 2) FROM DUAL", 932, {}},
         {"instr_position_zero", "SELECT INSTR('abc', 'b', 0) FROM DUAL", 1428, {}},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
     };

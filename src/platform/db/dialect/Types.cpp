@@ -4,8 +4,12 @@
 #include "db/dialect/Statement.h"
 
 #include "db/dialect/Parser.h"
+#include "db/Error.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 namespace db::dialect {
 
@@ -62,10 +66,21 @@ Type firstKnown(std::initializer_list<Type> types) {
     return result;
 }
 
-// date + n and n + date are dates, date - n is a date, date - date a number of days.
+[[noreturn]] void dateWhereNumberIs() {
+    throw Error(QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE"), 932);
+}
+
+// date + n and n + date are dates, date - n is a date, date - date a number of days; a
+// date multiplied, divided, added to a date or taken from a number is Oracle's error.
 Type arithmetic(Type left, const QString& op, Type right) {
     if (op == QLatin1String("||")) return Type::Text;
-    if (op == QLatin1String("*") || op == QLatin1String("/")) return Type::Number;
+    if (op == QLatin1String("*") || op == QLatin1String("/")) {
+        if (left == Type::Date || right == Type::Date) dateWhereNumberIs();
+        return Type::Number;
+    }
+    if (op == QLatin1String("+") && left == Type::Date && right == Type::Date)
+        throw Error(QStringLiteral("ORA-00975: date + date not allowed"), 975);
+    if (op == QLatin1String("-") && left == Type::Number && right == Type::Date) dateWhereNumberIs();
     if (op == QLatin1String("+") && (left == Type::Date) != (right == Type::Date)) return Type::Date;
     if (op == QLatin1String("-") && left == Type::Date && right != Type::Date)
         return right == Type::Unknown ? Type::Unknown : Type::Date;
@@ -284,6 +299,13 @@ private:
             }
             args.push_back(expr(k, scope));
         }
+        static const QSet<QString> ofNumbers = {
+            QStringLiteral("SUM"),  QStringLiteral("AVG"),   QStringLiteral("MOD"),    QStringLiteral("ABS"),
+            QStringLiteral("CEIL"), QStringLiteral("FLOOR"), QStringLiteral("SIGN"),   QStringLiteral("POWER"),
+            QStringLiteral("SQRT"), QStringLiteral("EXP"),   QStringLiteral("LN"),     QStringLiteral("LOG"),
+            QStringLiteral("STDDEV"), QStringLiteral("VARIANCE")};
+        if (ofNumbers.contains(at(c).text) && std::find(args.begin(), args.end(), Type::Date) != args.end())
+            dateWhereNumberIs();
         const auto it = functionRules().constFind(at(c).text);
         if (it == functionRules().cend()) return Type::Unknown;
         auto arg = [&](size_t i) { return i < args.size() ? args[i] : Type::Unknown; };
@@ -322,7 +344,10 @@ private:
             n.type = m_catalog.bindType(n.text);
             return n.type;
         case Kind::Name: t = column(n, scope); break;
-        case Kind::Signed: expr(n.kids[0], scope); t = Type::Number; break;
+        case Kind::Signed:
+            if (expr(n.kids[0], scope) == Type::Date && n.text.count(u'-') % 2 == 1) dateWhereNumberIs();
+            t = Type::Number;
+            break;
         case Kind::Chain: {
             t = expr(n.kids[0], scope);
             for (size_t i = 1; i < n.kids.size(); ++i) {
