@@ -255,6 +255,9 @@ std::vector<Bad> badInputs() {
         {"date_plus_date", "SELECT SYSDATE + SYSDATE FROM DUAL", 975, {}},
         {"sum_of_dates", "SELECT SUM(SYSDATE) FROM DUAL", 932, {}},
         {"mod_of_a_date", "SELECT MOD(SYSDATE, 2) FROM DUAL", 932, {}},
+        {"column_not_grouped", "SELECT NOME, COUNT(*) FROM VELSO.ITENS GROUP BY VALOR", 979, {}},
+        {"column_beside_an_aggregate", "SELECT NOME, COUNT(*) FROM VELSO.ITENS", 937, {}},
+        {"grouped_column_however_qualified", "SELECT MAX(VALOR) + I.ID R FROM VELSO.ITENS I WHERE ID = 1 GROUP BY ID", 0, 11.0},
         {"instr_position_zero", "SELECT INSTR('abc', 'b', 0) FROM DUAL", 1428, {}},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
     };

@@ -136,8 +136,8 @@ public:
 
 TEST(DialectTranslator, ColumnsTakeTheirDeclaredTypes) {
     const OneTable catalog;
-    const auto tr = translateStatement("SELECT MIN(D), MAX(NOME) N, D + 1 AMANHA, D - D DIAS, X.* FROM T, "
-                                       "(SELECT TRUNC(D) DIA FROM T) X", {}, catalog);
+    const auto tr = translateStatement("SELECT MIN(D), MAX(NOME) N, MIN(D) + 1 AMANHA, MIN(D) - MIN(D) DIAS, MAX(X.DIA) DIA "
+                                       "FROM T, (SELECT TRUNC(D) DIA FROM T) X", {}, catalog);
     using db::FieldType;
     const QHash<QString, FieldType> types = {{"MIN(D)", FieldType::DateTime}, {"N", FieldType::String}, {"AMANHA", FieldType::DateTime},
                                              {"DIAS", FieldType::Float}, {"DIA", FieldType::DateTime}};

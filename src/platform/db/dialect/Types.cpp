@@ -3,6 +3,7 @@
 // functions and operators take Oracle's rules.
 #include "db/dialect/Statement.h"
 
+#include "db/dialect/Grouping.h"
 #include "db/dialect/Parser.h"
 #include "db/Error.h"
 
@@ -10,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace db::dialect {
 
@@ -241,6 +243,8 @@ private:
             }
             out.push_back(std::move(c));
         }
+        if (!m_grouping) m_grouping.emplace(m_tree);
+        m_grouping->check(sel);
         return out;
     }
 
@@ -391,6 +395,7 @@ private:
 
     Tree& m_tree;
     const std::vector<Token>& m_tokens;
+    std::optional<GroupingCheck> m_grouping;
     const Catalog& m_catalog;
     std::vector<Source> m_ctes;
 };
