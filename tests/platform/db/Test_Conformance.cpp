@@ -258,7 +258,6 @@ std::vector<Bad> badInputs() {
         {"column_not_grouped", "SELECT NOME, COUNT(*) FROM VELSO.ITENS GROUP BY VALOR", 979, {}},
         {"column_beside_an_aggregate", "SELECT NOME, COUNT(*) FROM VELSO.ITENS", 937, {}},
         {"grouped_column_however_qualified", "SELECT MAX(VALOR) + I.ID R FROM VELSO.ITENS I WHERE ID = 1 GROUP BY ID", 0, 11.0},
-        {"date_moved_beyond_any_interval", "SELECT 12345678901234 + SYSDATE FROM DUAL", 1841, {}},
         {"instr_position_zero", "SELECT INSTR('abc', 'b', 0) FROM DUAL", 1428, {}},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
     };

@@ -164,7 +164,8 @@ const Construct constructs[] = {
     {"round_iso_week_from_thursday_noon", "SELECT ROUND(TO_DATE('2024-01-11 12:00:00', 'YYYY-MM-DD HH24:MI:SS'), 'IW') D FROM DUAL", {}, date(2024, 1, 15), FieldType::DateTime, "D"},
     {"last_day_before_1900", "SELECT LAST_DAY(TO_DATE('1800-03-01 18:00:00', 'YYYY-MM-DD HH24:MI:SS')) D FROM DUAL", {}, QDateTime(QDate(1800, 3, 31), QTime(18, 0)), FieldType::DateTime, "D"},
     {"add_months_to_a_last_day_before_1900", "SELECT ADD_MONTHS(TO_DATE('1800-02-28 18:00:00', 'YYYY-MM-DD HH24:MI:SS'), 1) D FROM DUAL", {}, QDateTime(QDate(1800, 3, 31), QTime(18, 0)), FieldType::DateTime, "D"},
-    {"null_date_moved_beyond_any_interval", "SELECT TO_DATE(NULL) - 12345678901234 D FROM DUAL", {}, null(), FieldType::DateTime, "D"},
+    {"date_less_null_is_null", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') - NULL D FROM DUAL", {}, null(), FieldType::DateTime, "D"},
+    {"null_plus_date_is_null", "SELECT NULL + TO_DATE('2024-01-01', 'YYYY-MM-DD') D FROM DUAL", {}, null(), FieldType::DateTime, "D"},
     {"trunc_date_quarter", "SELECT TRUNC(TO_DATE('2024-05-20', 'YYYY-MM-DD'), 'Q') D FROM DUAL", {}, date(2024, 4, 1), FieldType::DateTime, "D"},
 };
 

@@ -35,11 +35,6 @@ const Wrap anyText{QStringLiteral("CAST("), QStringLiteral(" AS TEXT)")};
 const Wrap toNumber{QStringLiteral("CAST("), QStringLiteral(" AS NUMERIC)")};
 const Wrap wholeSeconds{QStringLiteral("CAST("), QStringLiteral(" AS TIMESTAMP(0))")};
 
-// A day count moved into an interval, bounded: beyond the server's intervals a NULL date
-// would fail instead of giving NULL, and 110,000,000 days from any date are past the
-// server's years, so a real date still fails (ORA-01841).
-const char* const dayBound = ", -110000000), 110000000) * INTERVAL '1 day'";
-
 const Wrap* textWrap(Type t) {
     switch (t) {
     case Type::Number: return &numberText;
@@ -326,12 +321,12 @@ void PgEmitter::chain(int n) {
             t = Type::Number;
         } else if (t == Type::Date) {
             // a date is whole seconds: what a fraction of a day leaves over rounds, as in Oracle
-            m_out += u' ' + op + QLatin1String(" LEAST(GREATEST(");
+            m_out += u' ' + op + QLatin1String(" (");
             asNumber(k);
-            m_out += QLatin1String(dayBound);
+            m_out += QLatin1String(") * INTERVAL '1 day'");
             wrapSoFar(wholeSeconds);
         } else if (kt == Type::Date && op == QLatin1String("+")) {
-            wrapSoFar({QStringLiteral("LEAST(GREATEST("), QString::fromLatin1(dayBound) + QStringLiteral(" + ")});
+            wrapSoFar({QStringLiteral("("), QStringLiteral(") * INTERVAL '1 day' + ")});
             operand(k, true);
             wrapSoFar(wholeSeconds);
             t = Type::Date;
