@@ -258,6 +258,8 @@ std::vector<Bad> badInputs() {
         {"column_not_grouped", "SELECT NOME, COUNT(*) FROM VELSO.ITENS GROUP BY VALOR", 979, {}},
         {"column_beside_an_aggregate", "SELECT NOME, COUNT(*) FROM VELSO.ITENS", 937, {}},
         {"grouped_column_however_qualified", "SELECT MAX(VALOR) + I.ID R FROM VELSO.ITENS I WHERE ID = 1 GROUP BY ID", 0, 11.0},
+        {"grouped_by_an_nvl_inside_an_nvl", "SELECT NVL(NULL, NVL(VALOR, 0)) R FROM VELSO.ITENS WHERE ID = 1 GROUP BY NVL(VALOR, 0)", 0, 10.0},
+        {"day_difference_times_a_million", "SELECT (TRUNC(TO_DATE('2024-01-01', 'YYYY-MM-DD')) - TRUNC(TO_DATE('2000-01-01', 'YYYY-MM-DD'))) * 1000000 R FROM DUAL", 0, 8766e6},
         {"instr_position_zero", "SELECT INSTR('abc', 'b', 0) FROM DUAL", 1428, {}},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
     };

@@ -256,11 +256,13 @@ bool PgEmitter::daysBetweenTruncs(int left, int right) {
     };
     const int a = dayOf(left), b = dayOf(right);
     if (a < 0 || b < 0) return false;
-    m_out += QLatin1String("(CAST(");
+    // the server's day difference is a 32-bit integer, which a product overflows long
+    // before Oracle's numbers do
+    m_out += QLatin1String("CAST(CAST(");
     write(a);
     m_out += QLatin1String(" AS DATE) - CAST(");
     write(b);
-    m_out += QLatin1String(" AS DATE))");
+    m_out += QLatin1String(" AS DATE) AS BIGINT)");
     return true;
 }
 
@@ -453,15 +455,23 @@ void PgEmitter::call(const Node& node) {
             return n.kind == Kind::Call && (n.text == QLatin1String("NVL") || n.text == QLatin1String("COALESCE"))
                 && n.kids.size() >= 2;
         };
+        // Only a deep nesting is flattened: the server matches a GROUP BY key, such as
+        // NVL(a, b), only where it is still written in the select list.
         std::vector<int> args;
         std::vector<int> pending(node.kids.rbegin(), node.kids.rend());
+        int nested = 0;
         while (!pending.empty()) {
             const int kid = pending.back();
             pending.pop_back();
-            if (isNvl(at(kid))) pending.insert(pending.end(), at(kid).kids.rbegin(), at(kid).kids.rend());
-            else args.push_back(kid);
+            if (isNvl(at(kid))) {
+                ++nested;
+                pending.insert(pending.end(), at(kid).kids.rbegin(), at(kid).kids.rend());
+            } else {
+                args.push_back(kid);
+            }
         }
-        return coalesce(args);
+        constexpr int flattenedBeyond = 16;
+        return coalesce(nested > flattenedBeyond ? args : node.kids);
     }
     if (f == QLatin1String("DECODE") && argc >= 3) return decode(node);
     if (f == QLatin1String("NVL2") && argc == 3) {
