@@ -34,9 +34,17 @@ size_t GroupingCheck::hashOf(int n) {
 }
 
 bool GroupingCheck::isAggregate(int n) const {
-    static const QSet<QString> aggregates = {QStringLiteral("COUNT"), QStringLiteral("SUM"),  QStringLiteral("AVG"),
-                                             QStringLiteral("MIN"),   QStringLiteral("MAX"),  QStringLiteral("STDDEV"),
-                                             QStringLiteral("VARIANCE")};
+    // Oracle's aggregates, those no back end of ours knows included: a grouped query
+    // calling one is left to the database, never refused here
+    static const QSet<QString> aggregates = {
+        QStringLiteral("COUNT"),       QStringLiteral("SUM"),        QStringLiteral("AVG"),
+        QStringLiteral("MIN"),         QStringLiteral("MAX"),        QStringLiteral("STDDEV"),
+        QStringLiteral("VARIANCE"),    QStringLiteral("STDDEV_POP"), QStringLiteral("STDDEV_SAMP"),
+        QStringLiteral("VAR_POP"),     QStringLiteral("VAR_SAMP"),   QStringLiteral("MEDIAN"),
+        QStringLiteral("LISTAGG"),     QStringLiteral("COLLECT"),    QStringLiteral("CORR"),
+        QStringLiteral("COVAR_POP"),   QStringLiteral("COVAR_SAMP"), QStringLiteral("REGR_SLOPE"),
+        QStringLiteral("REGR_INTERCEPT"), QStringLiteral("REGR_COUNT"), QStringLiteral("REGR_R2"),
+        QStringLiteral("PERCENTILE_CONT"), QStringLiteral("PERCENTILE_DISC"), QStringLiteral("APPROX_COUNT_DISTINCT")};
     const Node& node = m_tree.at(n);
     if (node.kind != Kind::Call || !aggregates.contains(node.text)) return false;
     return node.kids.empty() || node.kids.back() < 0 || m_tree.at(node.kids.back()).kind != Kind::Over;
