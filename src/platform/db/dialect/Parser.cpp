@@ -143,7 +143,8 @@ QStringList Parser::nameChain(std::vector<bool>& quoted) {
 // ---- queries --------------------------------------------------------------------------
 
 bool Parser::querySoon() const {
-    const size_t k = m_pastBrackets[std::min(m_i, m_t.size())] - std::min(m_i, m_t.size());
+    const size_t here = std::min(m_i, m_t.size());
+    const size_t k = m_pastBrackets[here] - here;
     return word("SELECT", k) || word("WITH", k);
 }
 

@@ -120,4 +120,30 @@ inline bool isConstant(const Tree& tree, int n) {
     }
 }
 
+// NVL or COALESCE with two arguments or more.
+inline bool isNvlCall(const Node& n) {
+    return n.kind == Kind::Call && (n.text == QLatin1String("NVL") || n.text == QLatin1String("COALESCE"))
+        && n.kids.size() >= 2;
+}
+
+// The arguments of NVLs and COALESCEs nested in `call`, in any argument and however deep,
+// in order: NVL(NVL(a, b), NVL(c, d)) is COALESCE(a, b, c, d). `nested` counts the calls
+// inside `call`.
+inline std::vector<int> nvlArguments(const Tree& tree, const Node& call, int* nested = nullptr) {
+    std::vector<int> args;
+    std::vector<int> pending(call.kids.rbegin(), call.kids.rend());
+    while (!pending.empty()) {
+        const int k = pending.back();
+        pending.pop_back();
+        const Node& kid = tree.at(k);
+        if (isNvlCall(kid)) {
+            pending.insert(pending.end(), kid.kids.rbegin(), kid.kids.rend());
+            if (nested) ++*nested;
+        } else {
+            args.push_back(k);
+        }
+    }
+    return args;
+}
+
 } // namespace db::dialect

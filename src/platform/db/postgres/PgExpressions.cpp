@@ -449,27 +449,10 @@ void PgEmitter::call(const Node& node) {
     auto isDate = [&](size_t i) { return at(k[i]).type == Type::Date; };
 
     if ((f == QLatin1String("NVL") || f == QLatin1String("COALESCE")) && argc >= 2) {
-        // NVL(NVL(a, b), NVL(c, d)) is one COALESCE(a, b, c, d), whichever argument the
-        // nesting is in and however deep
-        const auto isNvl = [&](const Node& n) {
-            return n.kind == Kind::Call && (n.text == QLatin1String("NVL") || n.text == QLatin1String("COALESCE"))
-                && n.kids.size() >= 2;
-        };
-        // Only a deep nesting is flattened: the server matches a GROUP BY key, such as
-        // NVL(a, b), only where it is still written in the select list.
-        std::vector<int> args;
-        std::vector<int> pending(node.kids.rbegin(), node.kids.rend());
+        // Nested NVLs are one COALESCE only beyond a depth: the server matches a GROUP BY
+        // key, such as NVL(a, b), only where it is still written in the select list.
         int nested = 0;
-        while (!pending.empty()) {
-            const int kid = pending.back();
-            pending.pop_back();
-            if (isNvl(at(kid))) {
-                ++nested;
-                pending.insert(pending.end(), at(kid).kids.rbegin(), at(kid).kids.rend());
-            } else {
-                args.push_back(kid);
-            }
-        }
+        const std::vector<int> args = dialect::nvlArguments(m_tree, node, &nested);
         constexpr int flattenedBeyond = 16;
         return coalesce(nested > flattenedBeyond ? args : node.kids);
     }

@@ -314,14 +314,14 @@ private:
         m_out += QLatin1String(", 'DD-MON-YY')");
     }
 
-    static bool isNvl(const Node& n) {
-        return n.kind == Kind::Call && (n.text == QLatin1String("NVL") || n.text == QLatin1String("COALESCE"))
-            && n.kids.size() >= 2;
-    }
-
     void call(const Node& node) {
-        if (isNvl(node) && std::any_of(node.kids.begin(), node.kids.end(), [&](int k) { return isNvl(at(k)); }))
-            return nvlChain(node);
+        // nested NVLs are one COALESCE, written shallow however deep the nesting, as
+        // SQLite's parser refuses a few dozen nested calls
+        if (dialect::isNvlCall(node)
+            && std::any_of(node.kids.begin(), node.kids.end(), [&](int k) { return dialect::isNvlCall(at(k)); })) {
+            const std::vector<int> args = dialect::nvlArguments(m_tree, node);
+            return coalesce(args, 0, args.size());
+        }
         if ((node.text == QLatin1String("TRUNC") || node.text == QLatin1String("ROUND")) && node.kids.size() == 1
             && at(node.kids[0]).type == Type::Date) {
             // to the day as a date: a day count before 1899-12-30 is negative, where
@@ -338,22 +338,6 @@ private:
         list(node.kids, 0, node.kids.size());
         m_out += u')';
         if (!node.kids.empty() && at(node.kids.back()).kind == Kind::Over) over(at(node.kids.back()));
-    }
-
-    // NVL(NVL(a, b), NVL(c, d)) is COALESCE(a, b, c, d): the first value that is not NULL,
-    // whichever argument the nesting is in. Written shallow however deep the nesting, as
-    // SQLite's parser refuses a few dozen nested calls.
-    void nvlChain(const Node& node) {
-        std::vector<int> args;
-        std::vector<int> pending(node.kids.rbegin(), node.kids.rend());
-        while (!pending.empty()) {
-            const int k = pending.back();
-            pending.pop_back();
-            const Node& kid = at(k);
-            if (isNvl(kid)) pending.insert(pending.end(), kid.kids.rbegin(), kid.kids.rend());
-            else args.push_back(k);
-        }
-        coalesce(args, 0, args.size());
     }
 
     // COALESCE is the first value that is not NULL, however its arguments are grouped:
