@@ -246,6 +246,8 @@ std::vector<Bad> badInputs() {
         // found apart under differential fuzzing
         {"division_by_zero", "SELECT 1 / 0 FROM DUAL", 1476, {}},
         {"date_past_9999", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') + 3000000 FROM DUAL", 1841, {}},
+        {"days_beyond_any_two_dates", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') - 12345678901234 FROM DUAL", 1841, {}},
+        {"days_beyond_any_two_dates_added", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') + -12345678901234 FROM DUAL", 1841, {}},
         {"months_past_9999", "SELECT ADD_MONTHS(TO_DATE('2024-01-01', 'YYYY-MM-DD'), 1000000) FROM DUAL", 1841, {}},
         {"months_past_9999_in_a_difference", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') - ADD_MONTHS(TO_DATE('2024-01-01', 'YYYY-MM-DD'), 12345678901234) FROM DUAL", 1841, {}},
         {"number_times_date", "SELECT 2 * SYSDATE FROM DUAL", 932, {}},

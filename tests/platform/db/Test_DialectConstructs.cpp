@@ -166,6 +166,11 @@ const Construct constructs[] = {
     {"add_months_to_a_last_day_before_1900", "SELECT ADD_MONTHS(TO_DATE('1800-02-28 18:00:00', 'YYYY-MM-DD HH24:MI:SS'), 1) D FROM DUAL", {}, QDateTime(QDate(1800, 3, 31), QTime(18, 0)), FieldType::DateTime, "D"},
     {"date_less_null_is_null", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') - NULL D FROM DUAL", {}, null(), FieldType::DateTime, "D"},
     {"null_plus_date_is_null", "SELECT NULL + TO_DATE('2024-01-01', 'YYYY-MM-DD') D FROM DUAL", {}, null(), FieldType::DateTime, "D"},
+    // an expression that is always NULL takes the type of where it stands
+    {"always_null_column_in_a_union", "SELECT COUNT(*) N FROM (SELECT CASE WHEN 1 = 1 THEN NULL END C FROM DUAL UNION SELECT 1 FROM DUAL)", {}, 2.0, FieldType::Float, "N"},
+    {"decode_of_an_always_null_value", "SELECT DECODE(DECODE(1, 1, NULL), 3, 'tres', 'outro') R FROM DUAL", {}, text("outro"), FieldType::String, "R"},
+    {"greatest_with_max_of_null", "SELECT GREATEST(1, MAX(NULL)) R FROM velso.itens", {}, null(), FieldType::Float, "R"},
+    {"null_date_less_days_beyond_any_date", "SELECT TO_DATE(NULL) - 12345678901234 D FROM DUAL", {}, null(), FieldType::DateTime, "D"},
     {"trunc_date_quarter", "SELECT TRUNC(TO_DATE('2024-05-20', 'YYYY-MM-DD'), 'Q') D FROM DUAL", {}, date(2024, 4, 1), FieldType::DateTime, "D"},
 };
 

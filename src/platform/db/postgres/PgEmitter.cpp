@@ -167,23 +167,51 @@ void PgEmitter::query(const Node& node) {
         m_out += node.text.contains(QLatin1String("NOWAIT")) ? QLatin1String(" FOR UPDATE NOWAIT") : QLatin1String(" FOR UPDATE");
 }
 
+// The type of each column of a set operation: the first member's that says one.
+std::vector<Type> PgEmitter::memberTypes(const Node& node) const {
+    std::vector<Type> types;
+    for (int kid : node.kids) {
+        const Node& member = at(kid);
+        if (member.kind != Kind::Select) continue;
+        const std::vector<int>& items = at(member.kids[0]).kids;
+        if (types.size() < items.size()) types.resize(items.size(), Type::Unknown);
+        for (size_t j = 0; j < items.size(); ++j) {
+            const Node& item = at(items[j]);
+            const Type t = item.kind == Kind::Item ? at(item.kids[0]).type : Type::Unknown;
+            if (types[j] == Type::Unknown && t != Type::Null) types[j] = t;
+        }
+    }
+    return types;
+}
+
 void PgEmitter::compound(const Node& node) {
     const bool unnamed = m_queryUnnamed;
+    const std::vector<Type> types = memberTypes(node);
     for (size_t i = 0; i < node.kids.size(); ++i) {
         m_queryUnnamed = unnamed;
         if (i) {
             const QString& op = node.ops[qsizetype(i - 1)];
             m_out += u' ' + (op == QLatin1String("MINUS") ? QStringLiteral("EXCEPT") : op) + u' ';
         }
+        if (at(node.kids[i]).kind == Kind::Select) m_memberTypes = types;
         if (at(node.kids[i]).kind == Kind::Subquery) subquery(at(node.kids[i]), true);
         else write(node.kids[i]);
+        m_memberTypes.clear();
     }
 }
 
 void PgEmitter::select(const Node& node) {
     m_out += node.distinct ? QLatin1String("SELECT DISTINCT ") : QLatin1String("SELECT ");
     const bool outerItems = std::exchange(m_itemsUnnamed, std::exchange(m_queryUnnamed, false));
-    write(node.kids[0]);
+    // a member of a set operation: a column that is always NULL takes the other members'
+    // type, as Oracle allows and the server does not (it reads such a column as text)
+    const std::vector<Type> types = std::exchange(m_memberTypes, {});
+    const std::vector<int>& items = at(node.kids[0]).kids;
+    for (size_t j = 0; j < items.size(); ++j) {
+        if (j) m_out += QLatin1String(", ");
+        if (at(items[j]).kind == Kind::Item) item(at(items[j]), j < types.size() ? types[j] : Type::Unknown);
+        else write(items[j]);
+    }
     m_itemsUnnamed = outerItems;
     if (node.kids[1] >= 0) {
         m_out += QLatin1String(" FROM ");
@@ -193,10 +221,11 @@ void PgEmitter::select(const Node& node) {
         if (node.kids[i] >= 0) write(node.kids[i]);
 }
 
-void PgEmitter::item(const Node& node) {
+void PgEmitter::item(const Node& node, Type columnType) {
     const bool unnamed = m_itemsUnnamed;
     const int e = node.kids[0];
-    write(e);
+    if (columnType != Type::Unknown && at(e).type == Type::Null) valueAs(e, columnType);
+    else write(e);
     if (!node.text.isEmpty()) {
         const bool q = !node.quoted.empty() && node.quoted[0];
         m_out += QLatin1String(" AS ") + (q ? quotedHeading(node.text) : identifier(node.text, false));

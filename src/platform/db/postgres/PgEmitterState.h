@@ -31,8 +31,9 @@ private:
     void subquery(const dialect::Node& node, bool named);
     void query(const dialect::Node& node);
     void compound(const dialect::Node& node);
+    std::vector<dialect::Type> memberTypes(const dialect::Node& node) const;
     void select(const dialect::Node& node);
-    void item(const dialect::Node& node);
+    void item(const dialect::Node& node, dialect::Type columnType = dialect::Type::Unknown);
     void join(const dialect::Node& node);
     void insert(const dialect::Node& node);
     void update(const dialect::Node& node);
@@ -44,6 +45,7 @@ private:
     void asText(int n);
     void asDate(int n);
     void arithmeticOperand(int n, bool tight);
+    void dayCount(int n);
     void valueAs(int n, dialect::Type type);
     void nullTested(int n);
     void condition(const dialect::Node& node);
@@ -62,6 +64,7 @@ private:
     int m_derived = 0;
     bool m_queryUnnamed = false;   // the query about to be written: its headings are unseen
     bool m_itemsUnnamed = false;   // the select list being written: its headings are unseen
+    std::vector<dialect::Type> m_memberTypes;   // the set operation's column types, for its member about to be written
 };
 
 } // namespace db::postgres

@@ -4,6 +4,8 @@
 #include "db/Error.h"
 #include "db/ZeroDivisor.h"
 
+#include <cmath>
+
 namespace db::postgres {
 
 using dialect::Kind;
@@ -178,6 +180,12 @@ void PgEmitter::valueAs(int n, Type type) {
     const Type own = at(n).type;
     if (type == Type::Number && own == Type::Text) return asNumber(n);
     if (type == Type::Text && (own == Type::Number || own == Type::Date)) return asText(n);
+    // an expression that is always NULL (CASE ... THEN NULL END, MAX(NULL)) is text to the
+    // server, where Oracle lets it take any type; a bare NULL adapts by itself
+    if (own == Type::Null && at(n).kind != Kind::Null) {
+        if (type == Type::Number) return asNumber(n);
+        if (type == Type::Date) return asDate(n);
+    }
     operand(n);
 }
 
@@ -245,6 +253,25 @@ void PgEmitter::condition(const Node& node) {
         return;
     }
     }
+}
+
+// The days a date moves by, in brackets. A literal beyond 6,000,000 days (more than any two
+// of Oracle's dates are apart) moves as far as that: the server's interval would overflow
+// while planning, even where the date is NULL and Oracle's answer is NULL; a date moved
+// that far is out of Oracle's years all the same.
+void PgEmitter::dayCount(int n) {
+    const Node& node = at(n);
+    const bool negative = node.kind == Kind::Signed && node.text.count(u'-') % 2 == 1;
+    const Node& literal = node.kind == Kind::Signed ? at(node.kids[0]) : node;
+    bool ok = false;
+    const double days = literal.kind == Kind::Number ? literal.text.toDouble(&ok) : 0;
+    if (ok && std::abs(days) > 6000000) {
+        m_out += (days > 0) != negative ? QLatin1String("(6000000)") : QLatin1String("(-6000000)");
+        return;
+    }
+    m_out += u'(';
+    asNumber(n);
+    m_out += u')';
 }
 
 // TRUNC(d1) - TRUNC(d2): whole days between two dates, as the server's date difference.
@@ -323,9 +350,9 @@ void PgEmitter::chain(int n) {
             t = Type::Number;
         } else if (t == Type::Date) {
             // a date is whole seconds: what a fraction of a day leaves over rounds, as in Oracle
-            m_out += u' ' + op + QLatin1String(" (");
-            asNumber(k);
-            m_out += QLatin1String(") * INTERVAL '1 day'");
+            m_out += u' ' + op + u' ';
+            dayCount(k);
+            m_out += QLatin1String(" * INTERVAL '1 day'");
             wrapSoFar(wholeSeconds);
         } else if (kt == Type::Date && op == QLatin1String("+")) {
             wrapSoFar({QStringLiteral("("), QStringLiteral(") * INTERVAL '1 day' + ")});
@@ -542,7 +569,13 @@ void PgEmitter::call(const Node& node) {
         m_out += QLatin1String(" THEN NULL ELSE ") + f + u'(';
         for (size_t i = 0; i < argc; ++i) {
             if (i) text(", ");
-            valueAs(k[i], node.type);
+            // the first argument's type rules the others, also one the server cannot tell
+            // (MAX(NULL) is text to it)
+            const Type own = at(k[i]).type;
+            const bool untyped = (own == Type::Unknown || own == Type::Null) && at(k[i]).kind != Kind::Null;
+            if (untyped && node.type == Type::Number) asNumber(k[i]);
+            else if (untyped && node.type == Type::Date) asDate(k[i]);
+            else valueAs(k[i], node.type);
         }
         text(") END");
         return;
