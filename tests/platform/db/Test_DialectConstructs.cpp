@@ -171,6 +171,12 @@ const Construct constructs[] = {
     {"decode_of_an_always_null_value", "SELECT DECODE(DECODE(1, 1, NULL), 3, 'tres', 'outro') R FROM DUAL", {}, text("outro"), FieldType::String, "R"},
     {"greatest_with_max_of_null", "SELECT GREATEST(1, MAX(NULL)) R FROM velso.itens", {}, null(), FieldType::Float, "R"},
     {"null_date_less_days_beyond_any_date", "SELECT TO_DATE(NULL) - 12345678901234 D FROM DUAL", {}, null(), FieldType::DateTime, "D"},
+    {"days_beyond_any_date_plus_a_null_date", "SELECT 12345678901234 + TO_DATE(NULL) D FROM DUAL", {}, null(), FieldType::DateTime, "D"},
+    {"greatest_of_a_null_first", "SELECT GREATEST(NULL, 1) R FROM DUAL", {}, null(), FieldType::String, "R"},
+    {"least_of_an_always_null_case", "SELECT LEAST(CASE WHEN 1 > 2 THEN NULL END, 1) R FROM DUAL", {}, null(), FieldType::String, "R"},
+    {"max_of_null_in_arithmetic", "SELECT MAX(NULL) + 1 R FROM velso.itens", {}, null(), FieldType::Float, "R"},
+    {"min_of_null_as_a_case_result", "SELECT CASE WHEN 1 = 1 THEN 2 ELSE MIN(NULL) END R FROM velso.itens", {}, 2.0, FieldType::Float, "R"},
+    {"always_null_in_an_in_list", "SELECT COUNT(*) N FROM velso.itens WHERE 1 IN (2, DECODE(ID, 99, NULL))", {}, 0.0, FieldType::Float, "N"},
     {"trunc_date_quarter", "SELECT TRUNC(TO_DATE('2024-05-20', 'YYYY-MM-DD'), 'Q') D FROM DUAL", {}, date(2024, 4, 1), FieldType::DateTime, "D"},
 };
 

@@ -317,7 +317,8 @@ private:
         case Rule::Number: return Type::Number;
         case Rule::Text: return Type::Text;
         case Rule::Date: return Type::Date;
-        case Rule::FirstArgument: return arg(0) == Type::Null ? Type::Unknown : arg(0);
+        // of a NULL: MIN(NULL), GREATEST(NULL, 1) and LAG(NULL) are always NULL
+        case Rule::FirstArgument: return arg(0);
         // TRUNC and ROUND of anything but a date (a NULL, a text) are Oracle's NUMBER ones
         case Rule::DateOrNumber: return arg(0) == Type::Date || arg(0) == Type::Unknown ? arg(0) : Type::Number;
         case Rule::FirstResultOfNvl: {

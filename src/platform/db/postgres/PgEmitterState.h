@@ -46,6 +46,7 @@ private:
     void asDate(int n);
     void arithmeticOperand(int n, bool tight);
     void dayCount(int n);
+    bool hugeDayCount(int n);
     void valueAs(int n, dialect::Type type);
     void nullTested(int n);
     void condition(const dialect::Node& node);

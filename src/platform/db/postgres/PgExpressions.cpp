@@ -227,14 +227,26 @@ void PgEmitter::condition(const Node& node) {
         m_out += QLatin1String(" AND ");
         operand(node.kids[2]);
         return;
-    case Kind::In:
-        operand(node.kids[0]);
+    case Kind::In: {
+        // a value that is always NULL, on either side, takes the type of the others
+        Type common = Type::Unknown;
+        for (size_t i = 0; i < node.kids.size() && (common == Type::Null || common == Type::Unknown); ++i)
+            common = at(node.kids[i]).type;
+        auto value = [&](int k) {
+            if (at(k).type == Type::Null) valueAs(k, common);
+            else operand(k);
+        };
+        value(node.kids[0]);
         m_out += node.negated ? QLatin1String(" NOT IN ") : QLatin1String(" IN ");
         if (at(node.kids[1]).kind == Kind::Subquery) return write(node.kids[1]);
         m_out += u'(';
-        list(node.kids, 1, node.kids.size());
+        for (size_t i = 1; i < node.kids.size(); ++i) {
+            if (i > 1) m_out += QLatin1String(", ");
+            value(node.kids[i]);
+        }
         m_out += u')';
         return;
+    }
     case Kind::Exists:
         m_out += QLatin1String("EXISTS ");
         return write(node.kids[0]);
@@ -260,18 +272,22 @@ void PgEmitter::condition(const Node& node) {
 // while planning, even where the date is NULL and Oracle's answer is NULL; a date moved
 // that far is out of Oracle's years all the same.
 void PgEmitter::dayCount(int n) {
+    if (hugeDayCount(n)) return;
+    m_out += u'(';
+    asNumber(n);
+    m_out += u')';
+}
+
+// Writes the bounded count of a literal day count beyond 6,000,000 days; false otherwise.
+bool PgEmitter::hugeDayCount(int n) {
     const Node& node = at(n);
     const bool negative = node.kind == Kind::Signed && node.text.count(u'-') % 2 == 1;
     const Node& literal = node.kind == Kind::Signed ? at(node.kids[0]) : node;
     bool ok = false;
     const double days = literal.kind == Kind::Number ? literal.text.toDouble(&ok) : 0;
-    if (ok && std::abs(days) > 6000000) {
-        m_out += (days > 0) != negative ? QLatin1String("(6000000)") : QLatin1String("(-6000000)");
-        return;
-    }
-    m_out += u'(';
-    asNumber(n);
-    m_out += u')';
+    if (!ok || std::abs(days) <= 6000000) return false;
+    m_out += (days > 0) != negative ? QLatin1String("(6000000)") : QLatin1String("(-6000000)");
+    return true;
 }
 
 // TRUNC(d1) - TRUNC(d2): whole days between two dates, as the server's date difference.
@@ -312,7 +328,8 @@ void PgEmitter::chain(int n) {
         asNumber(node.kids[0]);
         t = Type::Number;
     } else if (startsArithmetic) {
-        arithmeticOperand(node.kids[0], true);
+        const bool daysBeforeDate = node.ops.first() == QLatin1String("+") && at(node.kids[1]).type == Type::Date;
+        if (!daysBeforeDate || !hugeDayCount(node.kids[0])) arithmeticOperand(node.kids[0], true);
     } else {
         operand(node.kids[0], true);
     }
@@ -559,12 +576,20 @@ void PgEmitter::call(const Node& node) {
         return;
     }
     if ((f == QLatin1String("GREATEST") || f == QLatin1String("LEAST")) && argc >= 1) {
-        // Oracle's answer is NULL when any argument is
+        // Oracle's answer is NULL when any argument is; with a NULL first argument it is
+        // always NULL, of no type of its own (a text to the client, as the bare NULL)
+        const bool alwaysNull = node.type == Type::Null;
+        if (alwaysNull) text("CAST(");
         text("CASE WHEN ");
         for (size_t i = 0; i < argc; ++i) {
             if (i) text(" OR ");
-            operand(k[i]);
+            nullTested(k[i]);
             text(" IS NULL");
+        }
+        if (alwaysNull) {
+            // the arguments stay (an aggregate among them keeps the query grouped)
+            text(" THEN NULL END AS TEXT)");
+            return;
         }
         m_out += QLatin1String(" THEN NULL ELSE ") + f + u'(';
         for (size_t i = 0; i < argc; ++i) {
