@@ -267,10 +267,10 @@ void PgEmitter::condition(const Node& node) {
     }
 }
 
-// The days a date moves by, in brackets. A literal beyond 6,000,000 days (more than any two
-// of Oracle's dates are apart) moves as far as that: the server's interval would overflow
-// while planning, even where the date is NULL and Oracle's answer is NULL; a date moved
-// that far is out of Oracle's years all the same.
+// The days a date moves by, in brackets. A literal beyond 200,000,000 days moves by that
+// many: the server's interval of the literal itself would overflow while planning, even
+// where the date is NULL and Oracle's answer is NULL; and that many days still take any
+// date past the server's years, so a date that is not NULL fails as in Oracle (ORA-01841).
 void PgEmitter::dayCount(int n) {
     if (hugeDayCount(n)) return;
     m_out += u'(';
@@ -278,15 +278,15 @@ void PgEmitter::dayCount(int n) {
     m_out += u')';
 }
 
-// Writes the bounded count of a literal day count beyond 6,000,000 days; false otherwise.
+// Writes the bounded count of a literal day count beyond 200,000,000 days; false otherwise.
 bool PgEmitter::hugeDayCount(int n) {
     const Node& node = at(n);
     const bool negative = node.kind == Kind::Signed && node.text.count(u'-') % 2 == 1;
     const Node& literal = node.kind == Kind::Signed ? at(node.kids[0]) : node;
     bool ok = false;
     const double days = literal.kind == Kind::Number ? literal.text.toDouble(&ok) : 0;
-    if (!ok || std::abs(days) <= 6000000) return false;
-    m_out += (days > 0) != negative ? QLatin1String("(6000000)") : QLatin1String("(-6000000)");
+    if (!ok || std::abs(days) <= 200000000) return false;
+    m_out += (days > 0) != negative ? QLatin1String("(200000000)") : QLatin1String("(-200000000)");
     return true;
 }
 
