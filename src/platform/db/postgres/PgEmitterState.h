@@ -49,6 +49,8 @@ private:
     bool hugeDayCount(int n);
     void valueAs(int n, dialect::Type type);
     void nullTested(int n);
+    dialect::Type commonType(const std::vector<int>& kids) const;
+    void comparedOperand(int n, dialect::Type common);
     void condition(const dialect::Node& node);
     void chain(int n);
     void call(const dialect::Node& node);

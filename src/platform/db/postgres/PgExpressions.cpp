@@ -189,6 +189,19 @@ void PgEmitter::valueAs(int n, Type type) {
     operand(n);
 }
 
+// The type of values compared together (BETWEEN, IN): the first that says one.
+Type PgEmitter::commonType(const std::vector<int>& kids) const {
+    for (int k : kids)
+        if (at(k).type != Type::Null && at(k).type != Type::Unknown) return at(k).type;
+    return Type::Unknown;
+}
+
+// One of values compared together: one that is always NULL takes the others' type.
+void PgEmitter::comparedOperand(int n, Type common) {
+    if (at(n).type == Type::Null) valueAs(n, common);
+    else operand(n);
+}
+
 void PgEmitter::condition(const Node& node) {
     switch (node.kind) {
     case Kind::Compare: {
@@ -220,22 +233,18 @@ void PgEmitter::condition(const Node& node) {
         if (node.kids.size() > 2) operand(node.kids[2]);
         else m_out += QLatin1String("''");
         return;
-    case Kind::Between:
-        operand(node.kids[0]);
+    case Kind::Between: {
+        const Type common = commonType(node.kids);
+        comparedOperand(node.kids[0], common);
         m_out += node.negated ? QLatin1String(" NOT BETWEEN ") : QLatin1String(" BETWEEN ");
-        operand(node.kids[1]);
+        comparedOperand(node.kids[1], common);
         m_out += QLatin1String(" AND ");
-        operand(node.kids[2]);
+        comparedOperand(node.kids[2], common);
         return;
+    }
     case Kind::In: {
-        // a value that is always NULL, on either side, takes the type of the others
-        Type common = Type::Unknown;
-        for (size_t i = 0; i < node.kids.size() && (common == Type::Null || common == Type::Unknown); ++i)
-            common = at(node.kids[i]).type;
-        auto value = [&](int k) {
-            if (at(k).type == Type::Null) valueAs(k, common);
-            else operand(k);
-        };
+        const Type common = commonType(node.kids);
+        auto value = [&](int k) { comparedOperand(k, common); };
         value(node.kids[0]);
         m_out += node.negated ? QLatin1String(" NOT IN ") : QLatin1String(" IN ");
         if (at(node.kids[1]).kind == Kind::Subquery) return write(node.kids[1]);
@@ -502,12 +511,14 @@ void PgEmitter::call(const Node& node) {
     }
     if (f == QLatin1String("DECODE") && argc >= 3) return decode(node);
     if (f == QLatin1String("NVL2") && argc == 3) {
+        // an always NULL second argument takes the third's type
+        const Type t = node.type == Type::Null ? at(k[2]).type : node.type;
         text("CASE WHEN ");
         operand(k[0]);
         text(" IS NOT NULL THEN ");
-        valueAs(k[1], node.type);
+        valueAs(k[1], t);
         text(" ELSE ");
-        valueAs(k[2], node.type);
+        valueAs(k[2], t);
         text(" END");
         return;
     }
