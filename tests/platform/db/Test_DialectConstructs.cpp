@@ -178,6 +178,7 @@ const Construct constructs[] = {
     {"min_of_null_as_a_case_result", "SELECT CASE WHEN 1 = 1 THEN 2 ELSE MIN(NULL) END R FROM velso.itens", {}, 2.0, FieldType::Float, "R"},
     {"always_null_between_numbers", "SELECT COUNT(*) N FROM velso.itens WHERE GREATEST(NULL, 1) BETWEEN 1 AND 2", {}, 0.0, FieldType::Float, "N"},
     {"nvl2_of_an_always_null_value", "SELECT COUNT(*) N FROM velso.itens WHERE NVL2(ID, GREATEST(NULL, 1), 1) IS NULL", {}, 3.0, FieldType::Float, "N"},
+    {"grouping_key_in_brackets_after_a_plus", "SELECT MAX(N) N FROM (SELECT 3 + (ID + 0) N FROM velso.itens GROUP BY (ID + 0))", {}, 6.0, FieldType::Float, "N"},
     {"always_null_in_an_in_list", "SELECT COUNT(*) N FROM velso.itens WHERE 1 IN (2, DECODE(ID, 99, NULL))", {}, 0.0, FieldType::Float, "N"},
     {"trunc_date_quarter", "SELECT TRUNC(TO_DATE('2024-05-20', 'YYYY-MM-DD'), 'Q') D FROM DUAL", {}, date(2024, 4, 1), FieldType::DateTime, "D"},
 };

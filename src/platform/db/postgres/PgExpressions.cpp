@@ -391,9 +391,11 @@ void PgEmitter::chain(int n) {
             write(k);
             m_out += QLatin1String(zeroDivisorGivesNull() ? " AS NUMERIC), 0)" : " AS NUMERIC)");
         } else {
+            // a bracketed operand keeps its brackets, also after a +: the server finds a
+            // GROUP BY expression only as a whole operand (GROUP BY A + 0 ... 3 + (A + 0))
             m_out += u' ' + op + u' ';
             if (kt == Type::Text || kt == Type::Null) asNumber(k);
-            else arithmeticOperand(k, op != QLatin1String("+"));
+            else arithmeticOperand(k, true);
         }
     }
     if (inConcat) m_out += QLatin1String("), '')");
