@@ -4,6 +4,7 @@
 #include "db/Params.h"
 #include "db/dialect/Tokenizer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace bench {

@@ -42,13 +42,17 @@
 
 namespace {
 
+// CPU seconds (utime + stime) in a process's /proc/PID/stat line.
+double cpuSecondsOfStat(const QByteArray& stat) {
+    const QByteArray line = stat.trimmed();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK)) : 0;
+}
+
 // CPU seconds of one server process (a session's backend), from /proc.
 double processCpuSeconds(qint64 pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK)) : 0;   // utime, stime
+    return stat.open(QIODevice::ReadOnly) ? cpuSecondsOfStat(stat.readAll()) : 0;
 }
 
 struct Args {
@@ -146,13 +150,6 @@ QString timedScript(const QString& prelude, const QString& statement) {
            QStringLiteral(";\n\\o\n\\setenv VELSO_BENCH_PID :pid\n\\! cat /proc/$VELSO_BENCH_PID/stat\n");
 }
 
-// The server CPU seconds in what timedScript printed.
-double serverCpuOf(const QByteArray& printed) {
-    const QByteArray line = printed.trimmed();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK)) : 0;
-}
-
 // Band 1's boxes of a form run by psql: the forms must agree with the statement.
 double bandOneBoxes(const QString& uri, const QString& prelude, const QString& statement) {
     return psql(uri, prelude + QStringLiteral("SELECT sum(caixas_01a15) FROM (") + statement + QStringLiteral(") x;\n")).trimmed().toDouble();
@@ -240,10 +237,10 @@ int main(int argc, char** argv) {
                 runStatement(QStringLiteral("server"));
                 return processCpuSeconds(backendPid) - before;
             },
-            [&] { return serverCpuOf(psql(args.uri, timedScript({}, handWritten))); }};
+            [&] { return cpuSecondsOfStat(psql(args.uri, timedScript({}, handWritten))); }};
         if (orafce) {
             names.push_back("orafce");
-            works.push_back([&] { return serverCpuOf(psql(args.uri, timedScript(bench::orafceSearchPath(), orafceStatement))); });
+            works.push_back([&] { return cpuSecondsOfStat(psql(args.uri, timedScript(bench::orafceSearchPath(), orafceStatement))); });
         }
         if (embedded) {
             names.push_back("embedded");

@@ -198,6 +198,14 @@ bool parseDate(const QString& text, const QString& format, double& days) {
     return true;
 }
 
+namespace {
+
+// The format models that name one calendar unit.
+bool isMonthUnit(const QString& u) { return u == u"MM" || u == u"MON" || u == u"MONTH"; }
+bool isYearUnit(const QString& u) { return u == u"YYYY" || u == u"YEAR" || u == u"YY" || u == u"Y" || u == u"RRRR"; }
+
+} // namespace
+
 bool truncateDate(double days, const QString& unit, double& out) {
     const QString u = unit.trimmed().toUpper();
     const double day = std::floor(days);
@@ -211,8 +219,8 @@ bool truncateDate(double days, const QString& unit, double& out) {
         const QDate d = DateTime{day}.toQDateTime().date();
         if (!d.isValid()) return false;
         QDate first;
-        if (u == u"MM" || u == u"MON" || u == u"MONTH") first = QDate(d.year(), d.month(), 1);
-        else if (u == u"YYYY" || u == u"YEAR" || u == u"YY" || u == u"Y" || u == u"RRRR") first = QDate(d.year(), 1, 1);
+        if (isMonthUnit(u)) first = QDate(d.year(), d.month(), 1);
+        else if (isYearUnit(u)) first = QDate(d.year(), 1, 1);
         else if (u == u"Q") first = QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1);
         else if (u == u"IW") first = d.addDays(1 - d.dayOfWeek());
         else return false;
@@ -232,10 +240,10 @@ bool roundDate(double days, const QString& unit, double& out) {
     const QDate d = DateTime{std::floor(days)}.toQDateTime().date();
     if (!d.isValid()) return false;
     QDate first;
-    if (u == u"MM" || u == u"MON" || u == u"MONTH") {
+    if (isMonthUnit(u)) {
         const QDate back = d.addDays(-15);
         first = QDate(back.year(), back.month(), 1).addMonths(1);
-    } else if (u == u"YYYY" || u == u"YEAR" || u == u"YY" || u == u"Y" || u == u"RRRR") {
+    } else if (isYearUnit(u)) {
         first = QDate(d.addMonths(-6).year(), 1, 1).addYears(1);
     } else if (u == u"Q") {
         const QDate back = d.addMonths(-1).addDays(-15);

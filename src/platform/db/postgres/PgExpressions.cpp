@@ -189,7 +189,7 @@ void PgEmitter::valueAs(int n, Type type) {
     operand(n);
 }
 
-// The type of values compared together (BETWEEN, IN): the first that says one.
+// The type of values taken together (BETWEEN, IN, NVL): the first that says one.
 Type PgEmitter::commonType(const std::vector<int>& kids) const {
     for (int k : kids)
         if (at(k).type != Type::Null && at(k).type != Type::Unknown) return at(k).type;
@@ -244,14 +244,13 @@ void PgEmitter::condition(const Node& node) {
     }
     case Kind::In: {
         const Type common = commonType(node.kids);
-        auto value = [&](int k) { comparedOperand(k, common); };
-        value(node.kids[0]);
+        comparedOperand(node.kids[0], common);
         m_out += node.negated ? QLatin1String(" NOT IN ") : QLatin1String(" IN ");
         if (at(node.kids[1]).kind == Kind::Subquery) return write(node.kids[1]);
         m_out += u'(';
         for (size_t i = 1; i < node.kids.size(); ++i) {
             if (i > 1) m_out += QLatin1String(", ");
-            value(node.kids[i]);
+            comparedOperand(node.kids[i], common);
         }
         m_out += u')';
         return;
@@ -406,9 +405,7 @@ void PgEmitter::chain(int n) {
 
 void PgEmitter::coalesce(const std::vector<int>& args) {
     m_out += QLatin1String("COALESCE(");
-    Type t = Type::Unknown;
-    for (int a : args)
-        if (t == Type::Unknown || t == Type::Null) t = at(a).type;
+    const Type t = commonType(args);
     for (size_t i = 0; i < args.size(); ++i) {
         if (i) m_out += QLatin1String(", ");
         valueAs(args[i], t);
@@ -607,12 +604,11 @@ void PgEmitter::call(const Node& node) {
         m_out += QLatin1String(" THEN NULL ELSE ") + f + u'(';
         for (size_t i = 0; i < argc; ++i) {
             if (i) text(", ");
-            // the first argument's type rules the others, also one the server cannot tell
-            // (MAX(NULL) is text to it)
-            const Type own = at(k[i]).type;
-            const bool untyped = (own == Type::Unknown || own == Type::Null) && at(k[i]).kind != Kind::Null;
-            if (untyped && node.type == Type::Number) asNumber(k[i]);
-            else if (untyped && node.type == Type::Date) asDate(k[i]);
+            // the first argument's type rules the others, also one of no type the server
+            // knows (a routine's value); valueAs gives it to an always-NULL one
+            const bool unknown = at(k[i]).type == Type::Unknown;
+            if (unknown && node.type == Type::Number) asNumber(k[i]);
+            else if (unknown && node.type == Type::Date) asDate(k[i]);
             else valueAs(k[i], node.type);
         }
         text(") END");
