@@ -312,3 +312,47 @@ TEST_P(ZeroDivisor, IsAnErrorUnlessTheCallerAsksForNull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Oracle, ZeroDivisor, testing::ValuesIn(conformance::backEndNames()));
+
+// ---- decimal arithmetic ---------------------------------------------------------------
+
+namespace {
+
+// NUMBER arithmetic is decimal: what binary doubles leave behind (0.30000000000000004,
+// (a + b) - b off in the last digits) is not Oracle's answer.
+struct DecimalCase {
+    const char* name;
+    const char* expression;   // over VELSO.ITENS row 1 (VALOR 10)
+    const char* text;
+};
+
+const DecimalCase decimalCases[] = {
+    {"sum_of_tenths", "0.1 + 0.2", ".3"},
+    {"a_sum_less_its_part", "(VALOR + 123.456789012345) - VALOR", "123.456789012345"},
+    {"a_part_less_its_sum", "VALOR - (VALOR + 0.001)", "-.001"},
+    {"product_of_decimals", "1.1 * 3 * VALOR", "33"},
+    {"quotient_of_decimals", "0.3 / 0.1", "3"},
+    {"rounding_leftover", "123.456789012345 - ROUND(123.456789012345, 3)", "-.000210987655"},
+    {"ceiling_leftover", "CEIL(VALOR + 0.1) - (VALOR + 0.1)", ".9"},
+    {"whole_numbers_beyond_doubles", "9007199254740993 + VALOR - 10", "9007199254740993"},
+    {"text_operand", "'0.7' + 0.1 - VALOR", "-9.2"},
+    {"after_a_concatenation", "'0.' || '1' + 0.2", ".3"},
+    {"run_beside_date_arithmetic", "(CRIADO + 0.5) - CRIADO + 0.1 * 3", ".8"},
+};
+
+class DecimalArithmetic : public Conformance, public testing::WithParamInterface<std::tuple<std::string, DecimalCase>> {};
+
+TEST_P(DecimalArithmetic, GivesOracleDigits) {
+    open(std::get<0>(GetParam()));
+    const DecimalCase& c = std::get<1>(GetParam());
+    const db::ResultSet r = run(QString("SELECT TO_CHAR(%1) T, %1 N FROM VELSO.ITENS WHERE ID = 1").arg(c.expression));
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0].toString(), QString(c.text)) << c.expression;
+    // the value itself, not only its text, is the double nearest to Oracle's number
+    EXPECT_EQ(r.rows[0][1].toDouble(), QString(c.text).toDouble()) << c.expression;
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracle, DecimalArithmetic,
+                         testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(decimalCases)),
+                         [](const auto& named) { return std::get<0>(named.param) + "_" + std::get<1>(named.param).name; });
+
+} // namespace

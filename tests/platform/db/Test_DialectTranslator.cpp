@@ -33,7 +33,7 @@ const Rewrite rewrites[] = {
     {"quoted_identifier_with_dot", "select \"a.b\" from t", "SELECT \"a.b\" FROM T"},
     {"binds_upper_case", "select :abc, :1 from t", "SELECT :ABC AS \":ABC\", :1 AS \":1\" FROM T"},
     {"empty_literal_is_null", "select x from t where y = ''", "SELECT X FROM T WHERE Y = NULL"},
-    {"division_never_truncates", "select a / b / c x from t", "SELECT ORA_DIVIDE(ORA_DIVIDE(A, B), C) X FROM T"},
+    {"division_never_truncates", "select a / b / c x from t", "SELECT ORA_ARITHMETIC(A, '/', B, '/', C) X FROM T"},
     {"concat_chain", "select a.b || 'x' || f(1, 2) || :p c from t",
      "SELECT ORA_CONCAT(A.B, 'x', F(1, 2), :P) C FROM T"},
     {"sysdate_and_user_are_binds", "select sysdate d, user u from dual",

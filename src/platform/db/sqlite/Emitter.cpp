@@ -46,6 +46,9 @@ bool isCondition(Kind k) {
 
 bool isArithmetic(const QString& op) { return op != QLatin1String("||"); }
 
+// SQLite's limit on a function's arguments (SQLITE_MAX_FUNCTION_ARG, 127 unless built otherwise).
+constexpr int maxArithmeticArgs = 127;
+
 class Emitter {
 public:
     explicit Emitter(const dialect::Statement& statement) : m_tree(statement.tree), m_tokens(statement.tokens) {}
@@ -245,6 +248,7 @@ private:
         QString body;
         std::swap(body, m_out);
         bool inConcat = false;
+        int arithmeticArgs = 0;   // of the ORA_ARITHMETIC call open at the end, if any
         const bool firstArithmetic = isArithmetic(node.ops.first());
         Type t = at(node.kids[0]).type;
         if (firstArithmetic) operand(node.kids[0], Type::Number, multiplicative);
@@ -253,6 +257,10 @@ private:
             const QString& op = node.ops[qsizetype(i - 1)];
             const Type kt = at(node.kids[i]).type;
             if (!isArithmetic(op)) {
+                if (arithmeticArgs != 0) {
+                    m_out += u')';
+                    arithmeticArgs = 0;
+                }
                 if (!inConcat) opens.push_back(QStringLiteral("ORA_CONCAT("));
                 inConcat = true;
                 m_out += QLatin1String(", ");
@@ -266,14 +274,24 @@ private:
                 opens.push_back(QStringLiteral("TO_NUMBER("));
                 m_out += u')';
             }
-            if (op == QLatin1String("/")) {
-                // Oracle refuses to divide by zero (SQLite answers NULL), and NULL / 0 is NULL
-                opens.push_back(QStringLiteral("ORA_DIVIDE("));
-                m_out += QLatin1String(", ");
+            if (op == QLatin1String("/") || (t != Type::Date && kt != Type::Date)) {
+                // numbers are decimal in Oracle (0.1 + 0.2 is 0.3, not SQLite's binary sum), a
+                // division is never whole-number and refuses zero: one ORA_ARITHMETIC call per
+                // run, a new one only past SQLite's limit of arguments
+                if (arithmeticArgs == 0 || arithmeticArgs + 2 > maxArithmeticArgs) {
+                    if (arithmeticArgs != 0) m_out += u')';
+                    opens.push_back(QStringLiteral("ORA_ARITHMETIC("));
+                    arithmeticArgs = 1;
+                }
+                m_out += QLatin1String(", '") + op + QLatin1String("', ");
                 write(node.kids[i]);
-                m_out += u')';
+                arithmeticArgs += 2;
                 t = Type::Number;
                 continue;
+            }
+            if (arithmeticArgs != 0) {
+                m_out += u')';
+                arithmeticArgs = 0;
             }
             if (op == QLatin1String("-") && t == Type::Date && kt == Type::Date && !(i == 1 && isDayOf(node.kids[0]) && isDayOf(node.kids[1]))) {
                 // dates are whole seconds: their difference is too, whatever the day counts' binary
@@ -293,7 +311,7 @@ private:
                 m_out += u')';
             }
         }
-        if (inConcat) m_out += u')';
+        if (inConcat || arithmeticArgs != 0) m_out += u')';
         std::swap(body, m_out);
         for (auto it = opens.rbegin(); it != opens.rend(); ++it) m_out += *it;
         m_out += body;

@@ -4,7 +4,9 @@
 //   pkg.routine[(args)]   -> the routine's SQLite function
 //   a || b || c           -> ORA_CONCAT(a, b, c) (NULL as empty text, numbers as Oracle writes them)
 //   text in arithmetic    -> TO_NUMBER(text), which refuses what is not a number (ORA-01722)
-//   a / b                 -> ORA_DIVIDE(a, b) (never as integers; by zero ORA-01476)
+//   a + b * c / d - e     -> ORA_ARITHMETIC(a, '+', ORA_ARITHMETIC(b, '*', c, '/', d), '-', e):
+//                            decimal, as Oracle's NUMBER; a division never whole-number, by
+//                            zero ORA-01476; date arithmetic stays SQLite's, in days
 //   NVL -> IFNULL, MINUS -> EXCEPT, '' -> NULL, DELETE t -> DELETE FROM t
 //   a parenthesised member of a set operation -> SELECT * FROM (member)
 //   an unaliased expression of a select list -> named as Oracle names it ("COUNT(1)")

@@ -151,6 +151,51 @@ ExactDecimal ExactDecimal::dividedBy(std::int64_t divisor) const {
     return ExactDecimal(m_coefficient < 0 ? -Int128(q) : Int128(q), q == 0 ? 0 : exponent);
 }
 
+bool ExactDecimal::multiply(const ExactDecimal& other) {
+    // the factors' digits cut to 38 in all, the finer ones rounded away, so the product fits
+    Int128 a = m_coefficient, b = other.m_coefficient;
+    int ea = m_exponent, eb = other.m_exponent;
+    const auto cut = [](Int128& c, int& e, int keep) {
+        const int drop = digitCount(c) - std::max(keep, 1);
+        if (drop <= 0) return;
+        c = roundTo(c, e, e + drop);
+        e += drop;
+    };
+    cut(a, ea, kDigits - std::min(digitCount(b), kDigits / 2));
+    cut(b, eb, kDigits - digitCount(a));
+    Int128 product;
+    if (__builtin_mul_overflow(a, b, &product)) return false;
+    int exponent = ea + eb;
+    if (product >= kLimit || product <= -kLimit) {
+        product = roundTo(product, exponent, exponent + 1);
+        ++exponent;
+    }
+    if (product != 0 && digitCount(product) + exponent > kMaxMagnitude) return false;
+    m_coefficient = product;
+    m_exponent = product == 0 ? 0 : exponent;
+    return true;
+}
+
+bool ExactDecimal::divide(const ExactDecimal& divisor) {
+    if (divisor.m_coefficient == 0) return false;
+    if (m_coefficient == 0) return true;
+    // the dividend's digits widened to 37, so that the quotient keeps at least 20 of them
+    UInt128 u = magnitude(m_coefficient);
+    int exponent = m_exponent - divisor.m_exponent;
+    for (int n = digitCount(m_coefficient); n < kDigits - 1; ++n) {
+        u *= 10;
+        --exponent;
+    }
+    const UInt128 d = magnitude(divisor.m_coefficient);
+    UInt128 q = u / d;
+    if ((u % d) * 2 >= d) ++q;
+    const Int128 c = (m_coefficient < 0) != (divisor.m_coefficient < 0) ? -Int128(q) : Int128(q);
+    if (digitCount(c) + exponent > kMaxMagnitude) return false;
+    m_coefficient = c;
+    m_exponent = exponent;
+    return true;
+}
+
 bool ExactDecimal::toInt64(std::int64_t& out) const {
     Int128 v = m_coefficient;
     if (m_exponent > 0) {

@@ -37,6 +37,13 @@ public:
     // digits.
     ExactDecimal dividedBy(std::int64_t divisor) const;
 
+    // The product, rounded half away from zero to 38 significant digits; false on numeric
+    // overflow (the value unchanged).
+    bool multiply(const ExactDecimal& other);
+    // The quotient by `divisor` (not zero) to 37 significant digits or more, rounded half
+    // away from zero; false on numeric overflow (the value unchanged).
+    bool divide(const ExactDecimal& divisor);
+
     // The value as an integer when it is a whole number within 64 bits.
     bool toInt64(std::int64_t& out) const;
     // The double nearest to the value.

@@ -19,7 +19,9 @@ void ceil(sqlite3_context*, int, sqlite3_value**);
 void floor(sqlite3_context*, int, sqlite3_value**);
 void toNumber(sqlite3_context*, int, sqlite3_value**);
 void nvl2(sqlite3_context*, int, sqlite3_value**);
-void divide(sqlite3_context*, int, sqlite3_value**);
+
+// ArithmeticFunctions.cpp
+void arithmetic(sqlite3_context*, int, sqlite3_value**);
 
 // TextFunctions.cpp
 void upper(sqlite3_context*, int, sqlite3_value**);

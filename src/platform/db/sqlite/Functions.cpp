@@ -22,7 +22,7 @@ const FunctionDef functions[] = {
     {"DECODE", -1, fn::decode, false},
     {"TRUNC", 1, fn::trunc, false},       {"TRUNC", 2, fn::trunc, false},
     {"ROUND", 1, fn::round, false},       {"ROUND", 2, fn::round, false},
-    {"MOD", 2, fn::mod, false},           {"ORA_DIVIDE", 2, fn::divide, false},
+    {"MOD", 2, fn::mod, false},           {"ORA_ARITHMETIC", -1, fn::arithmetic, false},
     {"GREATEST", -1, fn::greatest, false}, {"LEAST", -1, fn::least, false},
     {"CEIL", 1, fn::ceil, false},         {"FLOOR", 1, fn::floor, false},
     {"TO_NUMBER", 1, fn::toNumber, false}, {"TO_NUMBER", 2, fn::toNumber, false},

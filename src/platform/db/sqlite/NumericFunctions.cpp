@@ -1,6 +1,5 @@
 // Numeric functions of the dialect and DECODE: see Functions.h for the common contract.
 #include "db/dialect/DateFormat.h"
-#include "db/ZeroDivisor.h"
 #include "db/sqlite/FunctionList.h"
 #include "db/sqlite/ExactDecimal.h"
 #include "db/sqlite/FunctionSupport.h"
@@ -170,21 +169,6 @@ void mod(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (n == 0) r = m;
     else if (!decimalRemainder(m, n, r)) r = std::fmod(m, n);
     resultNumber(ctx, r);
-}
-
-// Oracle's /: never whole-number division; by zero an error (ORA-01476), not NULL as in
-// SQLite, unless the caller asked for NULL (db::ZeroDivisorGivesNull); NULL when either side is.
-void divide(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    double m, n;
-    const Arg a = number(ctx, argv[0], m);
-    const Arg b = a == Arg::Error ? a : number(ctx, argv[1], n);
-    if (a == Arg::Error || b == Arg::Error) return;
-    if (a == Arg::Null || b == Arg::Null) return sqlite3_result_null(ctx);
-    if (n == 0) {
-        if (zeroDivisorGivesNull()) return sqlite3_result_null(ctx);
-        return sqlite3_result_error(ctx, "ORA-01476: divisor is equal to zero", -1);
-    }
-    sqlite3_result_double(ctx, m / n);
 }
 
 void greatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, 1); }

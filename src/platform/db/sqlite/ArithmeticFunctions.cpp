@@ -1,0 +1,109 @@
+// Oracle's + - * / on NUMBER values: see Functions.h for the common contract.
+//
+// A NUMBER is decimal, so 0.1 + 0.2 is 0.3 and (a + b) - b is a again. The embedded
+// database stores numbers as 64-bit integers or doubles; each operand is taken as its exact
+// integer or its shortest decimal (ExactDecimal), a run of operators is worked out on those
+// decimals to 38 significant digits, and the result is stored as the nearest integer or
+// double. What a double cannot hold (beyond 17 significant digits) is still lost there.
+#include "db/ZeroDivisor.h"
+#include "db/sqlite/ExactDecimal.h"
+#include "db/sqlite/FunctionList.h"
+#include "db/sqlite/FunctionSupport.h"
+
+#include <cstring>
+
+namespace db::sqlite::fn {
+
+namespace {
+
+// The running value of a run of operators: exact, or a double once beyond exact digits
+// or a NUMBER's range (where SQLite's own arithmetic would have been all along).
+struct Running {
+    bool exact = true;
+    ExactDecimal decimal;
+    double binary = 0;
+
+    static bool read(sqlite3_value* v, double x, ExactDecimal& out) {
+        if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+            out = ExactDecimal::fromInteger(sqlite3_value_int64(v));
+            return true;
+        }
+        return ExactDecimal::fromDouble(x, out);
+    }
+
+    void start(sqlite3_value* v, double x) {
+        binary = x;
+        exact = read(v, x, decimal);
+    }
+
+    void apply(char op, sqlite3_value* v, double y) {
+        if (exact) {
+            ExactDecimal operand;
+            if (read(v, y, operand) && exactly(op, operand)) return;
+            binary = decimal.toDouble();   // the operation left the value as it was
+            exact = false;
+        }
+        switch (op) {
+        case '+': binary += y; break;
+        case '-': binary -= y; break;
+        case '*': binary *= y; break;
+        default: binary /= y; break;
+        }
+    }
+
+    bool exactly(char op, const ExactDecimal& operand) {
+        switch (op) {
+        case '+': return decimal.add(operand);
+        case '-': return decimal.subtract(operand);
+        case '*': return decimal.multiply(operand);
+        default: return decimal.divide(operand);
+        }
+    }
+
+    void result(sqlite3_context* ctx) const {
+        std::int64_t whole;
+        if (exact && decimal.toInt64(whole)) return sqlite3_result_int64(ctx, whole);
+        resultNumber(ctx, exact ? decimal.toDouble() : binary);
+    }
+};
+
+} // namespace
+
+// ORA_ARITHMETIC(a, op, b [, op, c ...]), left to right, each op one of + - * /: one call
+// for a run of operators of one precedence, so that long runs do not nest calls.
+// Division is never whole-number division, and by zero it is an error (ORA-01476), not NULL
+// as in SQLite, unless the caller asked for NULL (db::ZeroDivisorGivesNull). Every operand
+// is read, so a text that is no number is refused (ORA-01722) even beside a NULL; NULL
+// anywhere makes the result NULL.
+void arithmetic(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    double x = 0;
+    Arg first = number(ctx, argv[0], x);
+    if (first == Arg::Error) return;
+    bool null = first == Arg::Null;
+    Running running;
+    if (!null) running.start(argv[0], x);
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const unsigned char* op = sqlite3_value_text(argv[i]);
+        double y = 0;
+        const Arg a = number(ctx, argv[i + 1], y);
+        if (a == Arg::Error) return;
+        if (null || a == Arg::Null) {
+            null = true;
+            continue;
+        }
+        if (op == nullptr || op[0] == 0 || op[1] != 0 || !std::strchr("+-*/", op[0]))
+            return sqlite3_result_error(ctx, "ORA-00936: missing expression", -1);
+        if (*op == '/' && y == 0) {
+            if (zeroDivisorGivesNull()) {
+                null = true;
+                continue;
+            }
+            return sqlite3_result_error(ctx, "ORA-01476: divisor is equal to zero", -1);
+        }
+        running.apply(char(*op), argv[i + 1], y);
+    }
+    if (null) return sqlite3_result_null(ctx);
+    running.result(ctx);
+}
+
+} // namespace db::sqlite::fn
