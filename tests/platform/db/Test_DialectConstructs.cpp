@@ -37,6 +37,7 @@ const Construct constructs[] = {
     {"decode_text_compared_as_number", "SELECT DECODE('01', 1, 'numero', 'texto') R FROM DUAL", {}, text("numero"), FieldType::String, "R"},
     {"decode_number_compared_as_text", "SELECT DECODE(1, '01', 'igual', 'diferente') R FROM DUAL", {}, text("diferente"), FieldType::String, "R"},
     {"decode_keeps_column", "SELECT DECODE(:x, 0, ID, :x) R FROM velso.itens WHERE ID = 2", {param("x", 0.0)}, 2.0, FieldType::Float, "R"},
+    {"decode_always_null_after_a_null_search", "SELECT DECODE(LEAST(NULL, 0, 1), NULL, 'nulo', 0, 'zero', 'outro') R FROM DUAL", {}, text("nulo"), FieldType::String, "R"},
     {"decode_in_where", "SELECT COUNT(*) N FROM velso.itens WHERE ID = DECODE(:x, 0, ID, :x)", {param("X", 3.0)}, 1.0, FieldType::Float, "N"},
     {"decode_text_result_types_numbers", "SELECT DECODE(2, 1, 'um', 2, 2) R FROM DUAL", {}, text("2"), FieldType::String, "R"},
     // NVL, TRUNC, ROUND, TO_NUMBER, TO_CHAR

@@ -416,7 +416,11 @@ void PgEmitter::coalesce(const std::vector<int>& args) {
 void PgEmitter::decode(const Node& node) {
     const std::vector<int>& k = node.kids;
     const int x = k[0];
-    const Type searchType = at(k[1]).type == Type::Null ? at(x).type : at(k[1]).type;
+    // the first search's type rules the comparisons; after an always-NULL one, the expression's
+    // or a later search's
+    std::vector<int> typed = {k[1], x};
+    for (size_t s = 3; s + 1 < k.size(); s += 2) typed.push_back(k[s]);
+    const Type searchType = at(k[1]).type == Type::Unknown ? Type::Unknown : commonType(typed);
     m_out += QLatin1String("CASE");
     size_t i = 1;
     for (; i + 1 < k.size(); i += 2) {
