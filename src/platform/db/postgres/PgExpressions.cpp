@@ -143,8 +143,19 @@ void PgEmitter::asNumber(int n) {
 
 // An operand of + - *: a whole-number literal is the server's NUMERIC, not its 32-bit
 // integer, whose products overflow (1000000 * 1000000) where Oracle's NUMBER does not.
+// So is a choice among values (CASE, DECODE, NVL...), which whole-number literals alone
+// would make an integer; the server drops the cast where the value is NUMERIC already.
 void PgEmitter::arithmeticOperand(int n, bool tight) {
     const dialect::Node& node = at(n);
+    static const QStringList choices = {QStringLiteral("DECODE"), QStringLiteral("NVL"), QStringLiteral("NVL2"),
+                                        QStringLiteral("COALESCE"), QStringLiteral("GREATEST"), QStringLiteral("LEAST")};
+    const bool choice = node.kind == Kind::Case || (node.kind == Kind::Call && choices.contains(node.text));
+    if (choice && node.type == Type::Number) {
+        m_out += toNumber.open;
+        write(n);
+        m_out += toNumber.close;
+        return;
+    }
     if (node.kind != Kind::Number || node.text.contains(u'.') || node.text.contains(u'e', Qt::CaseInsensitive))
         return operand(n, tight);
     m_out += toNumber.open + node.text + toNumber.close;
