@@ -321,8 +321,9 @@ namespace {
 // (a + b) - b off in the last digits) is not Oracle's answer.
 struct DecimalCase {
     const char* name;
-    const char* expression;   // over VELSO.ITENS row 1 (VALOR 10)
-    const char* text;
+    const char* expression;   // over VELSO.ITENS row 1 (VALOR 10, CRIADO 2024-01-10 12:00)
+    const char* text;         // Oracle's TO_CHAR of it; its value read as a double
+    bool digitsEnd = true;    // false: Oracle's digits run on (1/3), so only the value is compared
 };
 
 const DecimalCase decimalCases[] = {
@@ -337,6 +338,9 @@ const DecimalCase decimalCases[] = {
     {"text_operand", "'0.7' + 0.1 - VALOR", "-9.2"},
     {"after_a_concatenation", "'0.' || '1' + 0.2", ".3"},
     {"run_beside_date_arithmetic", "(CRIADO + 0.5) - CRIADO + 0.1 * 3", ".8"},
+    {"bracketed_run_keeps_its_digits", "VALOR * 9999999999.9 - (VALOR * 9999999999.9 - 0.3333333333)", ".3333333333"},
+    {"second_of_a_day_past_a_million", "(CRIADO + 1 / 86400) - CRIADO + 1000000 - 1000000", "1.1574074074074073e-05", false},
+    {"second_of_a_day_in_brackets", "1000000 - (1000000 - ((CRIADO + 1 / 86400) - CRIADO))", "1.1574074074074073e-05", false},
 };
 
 class DecimalArithmetic : public Conformance, public testing::WithParamInterface<std::tuple<std::string, DecimalCase>> {};
@@ -346,7 +350,9 @@ TEST_P(DecimalArithmetic, GivesOracleDigits) {
     const DecimalCase& c = std::get<1>(GetParam());
     const db::ResultSet r = run(QString("SELECT TO_CHAR(%1) T, %1 N FROM VELSO.ITENS WHERE ID = 1").arg(c.expression));
     ASSERT_EQ(r.rows.size(), 1u);
-    EXPECT_EQ(r.rows[0][0].toString(), QString(c.text)) << c.expression;
+    if (c.digitsEnd) {
+        EXPECT_EQ(r.rows[0][0].toString(), QString(c.text)) << c.expression;
+    }
     // the value itself, not only its text, is the double nearest to Oracle's number
     EXPECT_EQ(r.rows[0][1].toDouble(), QString(c.text).toDouble()) << c.expression;
 }

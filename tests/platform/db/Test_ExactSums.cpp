@@ -91,6 +91,49 @@ TEST(ExactDecimal, SumsBeyondThirtyEightDigitsRoundAndOverflowAtNumbersRange) {
     EXPECT_TRUE(sum({1e125, 8e125}, total));
 }
 
+// Texts enter digit by digit; products and quotients keep 38 significant digits, rounded
+// half away from zero, and refuse (leaving the value) what lies beyond a NUMBER's range.
+TEST(ExactDecimal, TextsProductsAndQuotients) {
+    const auto read = [](const std::string& text) {
+        ExactDecimal d;
+        return ExactDecimal::fromText(text.data(), int(text.size()), d) ? canonical(d.text()) : std::string("refused");
+    };
+    const struct { std::string text, decimal; } texts[] = {
+        {"0.001", "1e-3"}, {" -12.50 ", "-125e-1"}, {"+7", "7"}, {".5", "5e-1"}, {"5.", "5"}, {"1234e-2", "1234e-2"},
+        {"0", "0"}, {"-0.000", "0"}, {std::string(40, '9'), "1e40"}, {"1" + std::string(39, '0') + "5", "1e40"},
+        {"0." + std::string(38, '3') + "5", std::string(37, '3') + "4e-38"},
+        {"", "refused"}, {"-", "refused"}, {"1.2.3", "refused"}, {"12a", "refused"}, {"1e", "refused"}, {"1e200", "refused"},
+    };
+    for (const auto& c : texts) EXPECT_EQ(read(c.text), c.decimal == "refused" ? c.decimal : canonical(c.decimal)) << c.text;
+
+    const auto op = [](const char* a, char how, const char* b) {
+        ExactDecimal x, y;
+        ExactDecimal::fromText(a, int(std::strlen(a)), x);
+        ExactDecimal::fromText(b, int(std::strlen(b)), y);
+        const std::string before = x.text();
+        const bool ok = how == '*' ? x.multiply(y) : x.divide(y);
+        if (!ok) return x.text() == before ? std::string("refused") : std::string("changed on refusal");
+        return canonical(x.text());
+    };
+    const struct { const char* a; char how; const char* b; std::string result; } ops[] = {
+        {"1.1", '*', "3", "33e-1"},
+        {"-0.25", '*', "0.5", "-125e-3"},
+        {"123456789012345678", '*', "987654321098765432", "121932631137021794322511812221002896"},
+        // 56 digits of product: the longer factor first cut to 19
+        {"3333333333333333333333333333333333333", '*', "3333333333333333333", "11111111111111111108888888888888888889e18"},
+        {"1e125", '*', "10", "refused"},
+        {"0.3", '/', "0.1", "3"},
+        {"1", '/', "3", std::string(37, '3') + "e-37"},
+        {"2", '/', "3", std::string(36, '6') + "7e-37"},
+        {"99", '/', "99", "1"},
+        {"-1", '/', "8", "-125e-3"},
+        {"1e125", '/', "0.01", "refused"},
+        {"5", '/', "0", "refused"},
+    };
+    for (const auto& c : ops)
+        EXPECT_EQ(op(c.a, c.how, c.b), c.result == "refused" ? c.result : canonical(c.result)) << c.a << ' ' << c.how << ' ' << c.b;
+}
+
 // The first column of a one-row SQLite query as "type:value" (doubles to 17 digits), or
 // the error's text.
 std::string eval(sqlite3* db, const std::string& sql) {

@@ -23,10 +23,16 @@ struct Running {
     ExactDecimal decimal;
     double binary = 0;
 
+    // A text (an inner run's exact value, or a number written as text) is read digit by
+    // digit; a double as its shortest decimal.
     static bool read(sqlite3_value* v, double x, ExactDecimal& out) {
-        if (sqlite3_value_type(v) == SQLITE_INTEGER) {
-            out = ExactDecimal::fromInteger(sqlite3_value_int64(v));
-            return true;
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER: out = ExactDecimal::fromInteger(sqlite3_value_int64(v)); return true;
+        case SQLITE_TEXT:
+            if (ExactDecimal::fromText(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), out))
+                return true;
+            break;
+        default: break;
         }
         return ExactDecimal::fromDouble(x, out);
     }
@@ -60,22 +66,29 @@ struct Running {
         }
     }
 
-    void result(sqlite3_context* ctx) const {
+    // `keepDigits`: for a run inside another, which reads a text digit by digit; a value
+    // that a double holds exactly (15 digits or fewer) stays a number even so.
+    void result(sqlite3_context* ctx, bool keepDigits) const {
         std::int64_t whole;
         if (exact && decimal.toInt64(whole)) return sqlite3_result_int64(ctx, whole);
+        if (exact && keepDigits && decimal.digits() > 15) {
+            const std::string text = decimal.text();
+            return sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        }
         resultNumber(ctx, exact ? decimal.toDouble() : binary);
     }
 };
 
-} // namespace
-
 // ORA_ARITHMETIC(a, op, b [, op, c ...]), left to right, each op one of + - * /: one call
 // for a run of operators of one precedence, so that long runs do not nest calls.
+// ORA_ARITHMETIC_DIGITS is the same for a run whose value only another run reads, as in
+// a - (b + c): a value of more digits than a double holds is given as its text, so that
+// no digit is lost between the two.
 // Division is never whole-number division, and by zero it is an error (ORA-01476), not NULL
 // as in SQLite, unless the caller asked for NULL (db::ZeroDivisorGivesNull). Every operand
 // is read, so a text that is no number is refused (ORA-01722) even beside a NULL; NULL
 // anywhere makes the result NULL.
-void arithmetic(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+void run(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool keepDigits) {
     double x = 0;
     Arg first = number(ctx, argv[0], x);
     if (first == Arg::Error) return;
@@ -103,7 +116,12 @@ void arithmetic(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         running.apply(char(*op), argv[i + 1], y);
     }
     if (null) return sqlite3_result_null(ctx);
-    running.result(ctx);
+    running.result(ctx, keepDigits);
 }
+
+} // namespace
+
+void arithmetic(sqlite3_context* ctx, int argc, sqlite3_value** argv) { run(ctx, argc, argv, false); }
+void arithmeticDigits(sqlite3_context* ctx, int argc, sqlite3_value** argv) { run(ctx, argc, argv, true); }
 
 } // namespace db::sqlite::fn

@@ -242,6 +242,8 @@ private:
     // call; the brackets that a run after arithmetic (or arithmetic after a run) needs are
     // opened at the front, so the text grows linearly with the chain.
     void chain(int n) {
+        // the value only an enclosing run reads: its digits are kept (ORA_ARITHMETIC_DIGITS)
+        const bool keepDigits = std::exchange(m_keepDigits, false);
         const Node& node = at(n);
         const bool multiplicative = node.ops.first() == QLatin1String("*") || node.ops.first() == QLatin1String("/");
         std::vector<QString> opens;
@@ -279,12 +281,17 @@ private:
                 // division is never whole-number and refuses zero: one ORA_ARITHMETIC call per
                 // run, a new one only past SQLite's limit of arguments
                 if (arithmeticArgs == 0 || arithmeticArgs + 2 > maxArithmeticArgs) {
-                    if (arithmeticArgs != 0) m_out += u')';
+                    if (arithmeticArgs != 0) {
+                        m_out += u')';
+                        opens.back() = QStringLiteral("ORA_ARITHMETIC_DIGITS(");
+                    }
                     opens.push_back(QStringLiteral("ORA_ARITHMETIC("));
                     arithmeticArgs = 1;
                 }
                 m_out += QLatin1String(", '") + op + QLatin1String("', ");
+                m_keepDigits = at(node.kids[i]).kind == Kind::Chain && at(node.kids[i]).type == Type::Number;
                 write(node.kids[i]);
+                m_keepDigits = false;
                 arithmeticArgs += 2;
                 t = Type::Number;
                 continue;
@@ -295,11 +302,14 @@ private:
             }
             if (op == QLatin1String("-") && t == Type::Date && kt == Type::Date && !(i == 1 && isDayOf(node.kids[0]) && isDayOf(node.kids[1]))) {
                 // dates are whole seconds: their difference is too, whatever the day counts' binary
-                // fractions (two whole days, as TRUNC(d1) - TRUNC(d2), need nothing: a row's cost)
-                opens.push_back(QStringLiteral("(ROUND(("));
+                // fractions (two whole days, as TRUNC(d1) - TRUNC(d2), need nothing: a row's cost);
+                // in days, a run of its own that arithmetic after it goes on with
+                opens.push_back(QStringLiteral("ROUND(("));
+                opens.push_back(QStringLiteral("ORA_ARITHMETIC("));
                 m_out += QLatin1String(" - ");
                 operand(node.kids[i], Type::Number, true);
-                m_out += QLatin1String(") * 86400) / 86400.0)");
+                m_out += QLatin1String(") * 86400), '/', 86400");
+                arithmeticArgs = 3;
                 t = Type::Number;
                 continue;
             }
@@ -312,6 +322,7 @@ private:
             }
         }
         if (inConcat || arithmeticArgs != 0) m_out += u')';
+        if (keepDigits && arithmeticArgs != 0) opens.back() = QStringLiteral("ORA_ARITHMETIC_DIGITS(");
         std::swap(body, m_out);
         for (auto it = opens.rbegin(); it != opens.rend(); ++it) m_out += *it;
         m_out += body;
@@ -566,6 +577,7 @@ private:
     const Tree& m_tree;
     const std::vector<Token>& m_tokens;
     QString m_out;
+    bool m_keepDigits = false;   // the chain written next feeds an enclosing ORA_ARITHMETIC
     std::vector<bool> m_freeRowOrder{false};   // per query level being written
     bool m_queryUnnamed = false;   // the query about to be written: its headings are unseen
     bool m_itemsUnnamed = false;   // the select list being written: its headings are unseen

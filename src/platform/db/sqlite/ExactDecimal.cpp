@@ -91,6 +91,61 @@ bool ExactDecimal::fromDouble(double x, ExactDecimal& out) {
     return true;
 }
 
+bool ExactDecimal::fromText(const char* s, int n, ExactDecimal& out) {
+    int i = 0;
+    const auto blank = [&](int at) { return at < n && (s[at] == ' ' || s[at] == '\t' || s[at] == '\n' || s[at] == '\r'); };
+    while (blank(i)) ++i;
+    while (n > i && blank(n - 1)) --n;
+    bool negative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    Int128 c = 0;
+    int kept = 0, exponent = 0, seen = 0;
+    bool point = false, roundUp = false, dropped = false;
+    for (; i < n && (s[i] == '.' || (s[i] >= '0' && s[i] <= '9')); ++i) {
+        if (s[i] == '.') {
+            if (point) return false;
+            point = true;
+            continue;
+        }
+        ++seen;
+        const int d = s[i] - '0';
+        if (kept == 0 && d == 0) {
+            if (point) --exponent;
+            continue;
+        }
+        if (kept < kDigits) {
+            c = c * 10 + d;
+            ++kept;
+            if (point) --exponent;
+        } else {
+            if (!dropped) roundUp = d >= 5;
+            dropped = true;
+            if (!point) ++exponent;
+        }
+    }
+    if (seen == 0) return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool minus = false;
+        if (i < n && (s[i] == '+' || s[i] == '-')) minus = s[i++] == '-';
+        int e = 0, count = 0;
+        for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i, ++count) e = std::min(e * 10 + (s[i] - '0'), 100000);
+        if (count == 0) return false;
+        exponent += minus ? -e : e;
+    }
+    if (i != n) return false;
+    if (roundUp && ++c == kLimit) {
+        c /= 10;
+        ++exponent;
+    }
+    if (c == 0) exponent = 0;
+    else if (digitCount(c) + exponent > kMaxMagnitude) return false;
+    out = ExactDecimal(negative ? -c : c, exponent);
+    return true;
+}
+
+int ExactDecimal::digits() const { return digitCount(m_coefficient); }
+
 bool ExactDecimal::add(const ExactDecimal& other) {
     if (other.m_coefficient == 0) return true;
     // The common case: the other value's scale is this one's or coarser.
@@ -179,16 +234,19 @@ bool ExactDecimal::multiply(const ExactDecimal& other) {
 bool ExactDecimal::divide(const ExactDecimal& divisor) {
     if (divisor.m_coefficient == 0) return false;
     if (m_coefficient == 0) return true;
-    // the dividend's digits widened to 37, so that the quotient keeps at least 20 of them
+    // the dividend's digits widened to 38, so that the quotient keeps 37 or 38 of them
     UInt128 u = magnitude(m_coefficient);
     int exponent = m_exponent - divisor.m_exponent;
-    for (int n = digitCount(m_coefficient); n < kDigits - 1; ++n) {
+    for (int n = digitCount(m_coefficient); n < kDigits; ++n) {
         u *= 10;
         --exponent;
     }
     const UInt128 d = magnitude(divisor.m_coefficient);
     UInt128 q = u / d;
-    if ((u % d) * 2 >= d) ++q;
+    if ((u % d) * 2 >= d && ++q == UInt128(kLimit)) {
+        q /= 10;
+        ++exponent;
+    }
     const Int128 c = (m_coefficient < 0) != (divisor.m_coefficient < 0) ? -Int128(q) : Int128(q);
     if (digitCount(c) + exponent > kMaxMagnitude) return false;
     m_coefficient = c;

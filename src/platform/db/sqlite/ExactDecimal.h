@@ -24,8 +24,13 @@ public:
     static ExactDecimal fromInteger(std::int64_t v) { return ExactDecimal(v, 0); }
     // The shortest decimal that reads back as `x`; false when `x` is not finite.
     static bool fromDouble(double x, ExactDecimal& out);
+    // A number's text ("-12.5", " 7 ", "1234e-2"), rounded half away from zero beyond 38
+    // significant digits; false when it is no such text or out of a NUMBER's range.
+    static bool fromText(const char* s, int n, ExactDecimal& out);
 
     bool isZero() const { return m_coefficient == 0; }
+    // How many significant digits the value has; 0 for zero.
+    int digits() const;
     Int128 coefficient() const { return m_coefficient; }
     int exponent() const { return m_exponent; }
 
@@ -37,11 +42,12 @@ public:
     // digits.
     ExactDecimal dividedBy(std::int64_t divisor) const;
 
-    // The product, rounded half away from zero to 38 significant digits; false on numeric
-    // overflow (the value unchanged).
+    // The product: exact when the factors have 38 digits between them; else the longer one
+    // is first rounded (half away from zero) so that they do, keeping 19 digits or more.
+    // False on numeric overflow (the value unchanged).
     bool multiply(const ExactDecimal& other);
     // The quotient by `divisor` (not zero) to 37 significant digits or more, rounded half
-    // away from zero; false on numeric overflow (the value unchanged).
+    // away from zero; false on numeric overflow or a zero divisor (the value unchanged).
     bool divide(const ExactDecimal& divisor);
 
     // The value as an integer when it is a whole number within 64 bits.

@@ -22,6 +22,7 @@ void nvl2(sqlite3_context*, int, sqlite3_value**);
 
 // ArithmeticFunctions.cpp
 void arithmetic(sqlite3_context*, int, sqlite3_value**);
+void arithmeticDigits(sqlite3_context*, int, sqlite3_value**);
 
 // TextFunctions.cpp
 void upper(sqlite3_context*, int, sqlite3_value**);
