@@ -339,6 +339,8 @@ const DecimalCase decimalCases[] = {
     {"after_a_concatenation", "'0.' || '1' + 0.2", ".3"},
     {"run_beside_date_arithmetic", "(CRIADO + 0.5) - CRIADO + 0.1 * 3", ".8"},
     {"bracketed_run_keeps_its_digits", "VALOR * 9999999999.9 - (VALOR * 9999999999.9 - 0.3333333333)", ".3333333333"},
+    {"reciprocal_of_a_quotient", "1 / (-7 / 2.5) * VALOR", "-3.5714285714285716", false},
+    {"reciprocal_of_a_long_quotient", "1 / (0.3333333333 / VALOR)", "30.000000003", false},
     {"second_of_a_day_past_a_million", "(CRIADO + 1 / 86400) - CRIADO + 1000000 - 1000000", "1.1574074074074073e-05", false},
     {"second_of_a_day_in_brackets", "1000000 - (1000000 - ((CRIADO + 1 / 86400) - CRIADO))", "1.1574074074074073e-05", false},
 };

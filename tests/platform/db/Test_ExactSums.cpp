@@ -106,16 +106,16 @@ TEST(ExactDecimal, TextsProductsAndQuotients) {
     };
     for (const auto& c : texts) EXPECT_EQ(read(c.text), c.decimal == "refused" ? c.decimal : canonical(c.decimal)) << c.text;
 
-    const auto op = [](const char* a, char how, const char* b) {
+    const auto op = [](const std::string& a, char how, const std::string& b) {
         ExactDecimal x, y;
-        ExactDecimal::fromText(a, int(std::strlen(a)), x);
-        ExactDecimal::fromText(b, int(std::strlen(b)), y);
+        ExactDecimal::fromText(a.data(), int(a.size()), x);
+        ExactDecimal::fromText(b.data(), int(b.size()), y);
         const std::string before = x.text();
         const bool ok = how == '*' ? x.multiply(y) : x.divide(y);
         if (!ok) return x.text() == before ? std::string("refused") : std::string("changed on refusal");
         return canonical(x.text());
     };
-    const struct { const char* a; char how; const char* b; std::string result; } ops[] = {
+    const struct { std::string a; char how; std::string b; std::string result; } ops[] = {
         {"1.1", '*', "3", "33e-1"},
         {"-0.25", '*', "0.5", "-125e-3"},
         {"123456789012345678", '*', "987654321098765432", "121932631137021794322511812221002896"},
@@ -126,6 +126,10 @@ TEST(ExactDecimal, TextsProductsAndQuotients) {
         {"1", '/', "3", std::string(37, '3') + "e-37"},
         {"2", '/', "3", std::string(36, '6') + "7e-37"},
         {"99", '/', "99", "1"},
+        {"-7", '/', "2.5", "-28e-1"},
+        {"1", '/', "0.3333333333", "3000000000300000000030000000003e-30"},
+        {"1", '/', "0." + std::string(38, '3'), "3"},   // a divisor of 38 digits
+        {"12345678901234567890123456789012345678", '/', "7", "1763668414462081127160493827001763668"},
         {"-1", '/', "8", "-125e-3"},
         {"1e125", '/', "0.01", "refused"},
         {"5", '/', "0", "refused"},

@@ -144,7 +144,11 @@ bool ExactDecimal::fromText(const char* s, int n, ExactDecimal& out) {
     return true;
 }
 
-int ExactDecimal::digits() const { return digitCount(m_coefficient); }
+int ExactDecimal::digits() const {
+    Int128 c = m_coefficient;
+    while (c != 0 && c % 10 == 0) c /= 10;
+    return digitCount(c);
+}
 
 bool ExactDecimal::add(const ExactDecimal& other) {
     if (other.m_coefficient == 0) return true;
@@ -234,16 +238,27 @@ bool ExactDecimal::multiply(const ExactDecimal& other) {
 bool ExactDecimal::divide(const ExactDecimal& divisor) {
     if (divisor.m_coefficient == 0) return false;
     if (m_coefficient == 0) return true;
-    // the dividend's digits widened to 38, so that the quotient keeps 37 or 38 of them
-    UInt128 u = magnitude(m_coefficient);
-    int exponent = m_exponent - divisor.m_exponent;
-    for (int n = digitCount(m_coefficient); n < kDigits; ++n) {
-        u *= 10;
-        --exponent;
+    // a divisor of 37 digits at most, so that a remainder times ten fits in 128 bits
+    Int128 dc = divisor.m_coefficient;
+    int de = divisor.m_exponent;
+    if (digitCount(dc) >= kDigits) {
+        dc = roundTo(dc, de, de + 1);
+        ++de;
     }
-    const UInt128 d = magnitude(divisor.m_coefficient);
-    UInt128 q = u / d;
-    if ((u % d) * 2 >= d && ++q == UInt128(kLimit)) {
+    const UInt128 d = magnitude(dc);
+    const int nd = digitCount(dc);
+    const UInt128 u = magnitude(m_coefficient);
+    UInt128 q = u / d, r = u % d;
+    int exponent = m_exponent - de;
+    // long division, as many digits at a time as fit, up to 37 of the quotient
+    while (r != 0 && digitCount(Int128(q)) < kDigits - 1) {
+        const int k = std::max(1, std::min(kDigits - nd, kDigits - 1 - digitCount(Int128(q))));
+        r *= UInt128(pow10(k));
+        q = q * UInt128(pow10(k)) + r / d;
+        r %= d;
+        exponent -= k;
+    }
+    if (r != 0 && r * 2 >= d && ++q == UInt128(kLimit)) {
         q /= 10;
         ++exponent;
     }

@@ -29,7 +29,7 @@ public:
     static bool fromText(const char* s, int n, ExactDecimal& out);
 
     bool isZero() const { return m_coefficient == 0; }
-    // How many significant digits the value has; 0 for zero.
+    // How many significant digits the value has, trailing zeros not counted; 0 for zero.
     int digits() const;
     Int128 coefficient() const { return m_coefficient; }
     int exponent() const { return m_exponent; }
