@@ -342,6 +342,7 @@ const DecimalCase decimalCases[] = {
     {"reciprocal_of_a_quotient", "1 / (-7 / 2.5) * VALOR", "-3.5714285714285716", false},
     {"reciprocal_of_a_long_quotient", "1 / (0.3333333333 / VALOR)", "30.000000003", false},
     {"second_of_a_day_past_a_million", "(CRIADO + 1 / 86400) - CRIADO + 1000000 - 1000000", "1.1574074074074073e-05", false},
+    {"first_operand_in_brackets", "(-1 + ((CRIADO + 1 / 86400) - CRIADO)) + VALOR / 10", "1.1574074074074073e-05", false},
     {"second_of_a_day_in_brackets", "1000000 - (1000000 - ((CRIADO + 1 / 86400) - CRIADO))", "1.1574074074074073e-05", false},
 };
 

@@ -253,8 +253,12 @@ private:
         int arithmeticArgs = 0;   // of the ORA_ARITHMETIC call open at the end, if any
         const bool firstArithmetic = isArithmetic(node.ops.first());
         Type t = at(node.kids[0]).type;
+        // a first operand that a run of numbers reads keeps its digits too
+        m_keepDigits = firstArithmetic && decimalOperator(node.ops.first(), t, at(node.kids[1]).type)
+                       && at(node.kids[0]).kind == Kind::Chain && t == Type::Number;
         if (firstArithmetic) operand(node.kids[0], Type::Number, multiplicative);
         else textOperand(node.kids[0]);
+        m_keepDigits = false;
         for (size_t i = 1; i < node.kids.size(); ++i) {
             const QString& op = node.ops[qsizetype(i - 1)];
             const Type kt = at(node.kids[i]).type;
@@ -276,7 +280,7 @@ private:
                 opens.push_back(QStringLiteral("TO_NUMBER("));
                 m_out += u')';
             }
-            if (op == QLatin1String("/") || (t != Type::Date && kt != Type::Date)) {
+            if (decimalOperator(op, t, kt)) {
                 // numbers are decimal in Oracle (0.1 + 0.2 is 0.3, not SQLite's binary sum), a
                 // division is never whole-number and refuses zero: one ORA_ARITHMETIC call per
                 // run, a new one only past SQLite's limit of arguments
@@ -326,6 +330,11 @@ private:
         std::swap(body, m_out);
         for (auto it = opens.rbegin(); it != opens.rend(); ++it) m_out += *it;
         m_out += body;
+    }
+
+    // An operator of ORA_ARITHMETIC: any on numbers, and / whatever its operands.
+    static bool decimalOperator(const QString& op, Type left, Type right) {
+        return op == QLatin1String("/") || (left != Type::Date && right != Type::Date);
     }
 
     // TRUNC(date) or ROUND(date): a whole day count.
