@@ -525,8 +525,7 @@ void PgEmitter::call(const Node& node) {
     }
     if (f == QLatin1String("DECODE") && argc >= 3) return decode(node);
     if (f == QLatin1String("NVL2") && argc == 3) {
-        // an always NULL second argument takes the third's type
-        const Type t = node.type == Type::Null ? at(k[2]).type : node.type;
+        const Type t = node.type;
         text("CASE WHEN ");
         operand(k[0]);
         text(" IS NOT NULL THEN ");
