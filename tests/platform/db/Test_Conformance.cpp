@@ -248,6 +248,13 @@ std::vector<Bad> badInputs() {
         {"date_past_9999", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') + 3000000 FROM DUAL", 1841, {}},
         {"days_beyond_any_two_dates", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') - 12345678901234 FROM DUAL", 1841, {}},
         {"days_beyond_any_two_dates_added", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') + -12345678901234 FROM DUAL", 1841, {}},
+        // a day count the rows give: beyond the server's interval, NULL on a NULL date
+        {"row_days_on_a_null_date", "SELECT NVL2(VALOR * 1234567890123 + CASE WHEN ID = 0 THEN CRIADO END, 1, 2) R FROM VELSO.ITENS WHERE ID = 1", 0, 2.0},
+        {"row_days_from_a_null_date", "SELECT NVL2(CASE WHEN ID = 0 THEN CRIADO END - VALOR * 1234567890123, 1, 2) R FROM VELSO.ITENS WHERE ID = 1", 0, 2.0},
+        {"row_days_past_any_date", "SELECT CRIADO + VALOR * 1234567890123 R FROM VELSO.ITENS WHERE ID = 1", 1841, {}},
+        {"row_days_added", "SELECT TO_CHAR(CRIADO + VALOR / 7, 'YYYYMMDDHH24MISS') R FROM VELSO.ITENS WHERE ID = 1", 0, 20240111221709.0},
+        {"row_days_taken", "SELECT TO_CHAR(CRIADO - VALOR / 3, 'YYYYMMDDHH24MISS') R FROM VELSO.ITENS WHERE ID = 1", 0, 20240107040000.0},
+        {"row_days_before_a_date", "SELECT TO_CHAR(VALOR / 4 + CRIADO, 'YYYYMMDDHH24MISS') R FROM VELSO.ITENS WHERE ID = 1", 0, 20240113000000.0},
         {"months_past_9999", "SELECT ADD_MONTHS(TO_DATE('2024-01-01', 'YYYY-MM-DD'), 1000000) FROM DUAL", 1841, {}},
         {"months_past_9999_in_a_difference", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') - ADD_MONTHS(TO_DATE('2024-01-01', 'YYYY-MM-DD'), 12345678901234) FROM DUAL", 1841, {}},
         {"number_times_date", "SELECT 2 * SYSDATE FROM DUAL", 932, {}},

@@ -47,6 +47,7 @@ private:
     void arithmeticOperand(int n, bool tight);
     void dayCount(int n);
     bool hugeDayCount(int n);
+    bool givenDayCount(int n) const;
     void valueAs(int n, dialect::Type type);
     void nullTested(int n);
     dialect::Type commonType(const std::vector<int>& kids) const;

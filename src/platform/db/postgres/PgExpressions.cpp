@@ -309,6 +309,14 @@ bool PgEmitter::hugeDayCount(int n) {
     return true;
 }
 
+// A day count that the statement gives (a literal, signed or not, or a bind) rather than
+// its rows: the server's interval takes it as it is, bounded as dayCount bounds it.
+bool PgEmitter::givenDayCount(int n) const {
+    const Node& node = at(n);
+    const Node& inner = node.kind == Kind::Signed ? at(node.kids[0]) : node;
+    return inner.kind == Kind::Number || inner.kind == Kind::Bind;
+}
+
 // TRUNC(d1) - TRUNC(d2): whole days between two dates, as the server's date difference.
 bool PgEmitter::daysBetweenTruncs(int left, int right) {
     auto dayOf = [&](int n) {
@@ -384,12 +392,26 @@ void PgEmitter::chain(int n) {
             operand(k, true);
             m_out += QLatin1String(")) AS NUMERIC(60, 30)) / 86400)");
             t = Type::Number;
+        } else if (t == Type::Date && !givenDayCount(k)) {
+            // a count the row gives moves the date in seconds: a count too large for the
+            // server's interval fails only where the date is not NULL, as in Oracle
+            wrapSoFar({QStringLiteral("(TO_TIMESTAMP(EXTRACT(EPOCH FROM "), QString()});
+            m_out += QLatin1String(") ") + op + u' ';
+            dayCount(k);
+            m_out += QLatin1String(" * 86400) AT TIME ZONE 'UTC')");
+            wrapSoFar(wholeSeconds);
         } else if (t == Type::Date) {
             // a date is whole seconds: what a fraction of a day leaves over rounds, as in Oracle
             m_out += u' ' + op + u' ';
             dayCount(k);
             m_out += QLatin1String(" * INTERVAL '1 day'");
             wrapSoFar(wholeSeconds);
+        } else if (kt == Type::Date && op == QLatin1String("+") && !(i == 1 && givenDayCount(node.kids[0]))) {
+            wrapSoFar({QStringLiteral("(TO_TIMESTAMP(("), QStringLiteral(") * 86400 + EXTRACT(EPOCH FROM ")});
+            operand(k, true);
+            m_out += QLatin1String(")) AT TIME ZONE 'UTC')");
+            wrapSoFar(wholeSeconds);
+            t = Type::Date;
         } else if (kt == Type::Date && op == QLatin1String("+")) {
             wrapSoFar({QStringLiteral("("), QStringLiteral(") * INTERVAL '1 day' + ")});
             operand(k, true);
