@@ -251,6 +251,7 @@ std::vector<Bad> badInputs() {
         // a day count the rows give: beyond the server's interval, NULL on a NULL date
         {"row_days_on_a_null_date", "SELECT NVL2(VALOR * 1234567890123 + CASE WHEN ID = 0 THEN CRIADO END, 1, 2) R FROM VELSO.ITENS WHERE ID = 1", 0, 2.0},
         {"row_days_from_a_null_date", "SELECT NVL2(CASE WHEN ID = 0 THEN CRIADO END - VALOR * 1234567890123, 1, 2) R FROM VELSO.ITENS WHERE ID = 1", 0, 2.0},
+        {"row_days_of_whole_numbers", "SELECT NVL2(CASE WHEN ID = 0 THEN CRIADO END - CASE WHEN ID = 1 THEN 1000000 END, 1, 2) R FROM VELSO.ITENS WHERE ID = 1", 0, 2.0},
         {"row_days_past_any_date", "SELECT CRIADO + VALOR * 1234567890123 R FROM VELSO.ITENS WHERE ID = 1", 1841, {}},
         {"row_days_added", "SELECT TO_CHAR(CRIADO + VALOR / 7, 'YYYYMMDDHH24MISS') R FROM VELSO.ITENS WHERE ID = 1", 0, 20240111221709.0},
         {"row_days_taken", "SELECT TO_CHAR(CRIADO - VALOR / 3, 'YYYYMMDDHH24MISS') R FROM VELSO.ITENS WHERE ID = 1", 0, 20240107040000.0},

@@ -179,7 +179,7 @@ const Construct constructs[] = {
     {"max_of_null_in_arithmetic", "SELECT MAX(NULL) + 1 R FROM velso.itens", {}, null(), FieldType::Float, "R"},
     {"min_of_null_as_a_case_result", "SELECT CASE WHEN 1 = 1 THEN 2 ELSE MIN(NULL) END R FROM velso.itens", {}, 2.0, FieldType::Float, "R"},
     {"always_null_between_numbers", "SELECT COUNT(*) N FROM velso.itens WHERE GREATEST(NULL, 1) BETWEEN 1 AND 2", {}, 0.0, FieldType::Float, "N"},
-    {"nvl2_null_second_is_text", "SELECT NVL2(NULL, NULL, 1) R FROM DUAL", {}, text("1"), FieldType::String, "R"},
+    {"nvl2_null_second_takes_the_third_type", "SELECT MAX(R) R FROM (SELECT NVL2(NULL, NULL, 1) R FROM DUAL UNION SELECT 0 FROM DUAL)", {}, 1.0, FieldType::Float, "R"},
     {"nvl2_null_second_not_always_null", "SELECT LEAST(NVL2(NULL, '', 'x'), 'a') R FROM DUAL", {}, text("a"), FieldType::String, "R"},
     {"nvl2_of_an_always_null_value", "SELECT COUNT(*) N FROM velso.itens WHERE NVL2(ID, GREATEST(NULL, 1), 1) IS NULL", {}, 3.0, FieldType::Float, "N"},
     {"grouping_key_in_brackets_after_a_plus", "SELECT MAX(N) N FROM (SELECT 3 + (ID + 0) N FROM velso.itens GROUP BY (ID + 0))", {}, 6.0, FieldType::Float, "N"},

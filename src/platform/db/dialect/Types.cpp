@@ -327,9 +327,9 @@ private:
                 if ((t = firstKnown({t, a})) != Type::Null && t != Type::Unknown) break;
             return t;
         }
-        // NVL2: its second argument's type; a NULL there is character data, as Oracle
-        // types it (VARCHAR2), unless the third is NULL too
-        case Rule::SecondArgument: return arg(1) == Type::Null && arg(2) != Type::Null ? Type::Text : arg(1);
+        // NVL2: its second argument's type; after a NULL there, the third's (as DECODE's
+        // results take the first known one), so that it is always NULL only when both are
+        case Rule::SecondArgument: return arg(1) == Type::Null ? arg(2) : arg(1);
         case Rule::DecodeResult: {
             // DECODE(expr, search, result, ..., [default]): the first result's type
             Type t = Type::Null;

@@ -394,11 +394,12 @@ void PgEmitter::chain(int n) {
             t = Type::Number;
         } else if (t == Type::Date && !givenDayCount(k)) {
             // a count the row gives moves the date in seconds: a count too large for the
-            // server's interval fails only where the date is not NULL, as in Oracle
+            // server's interval fails only where the date is not NULL, as in Oracle (the
+            // seconds are NUMERIC: a count of whole numbers is the server's integer)
             wrapSoFar({QStringLiteral("(TO_TIMESTAMP(EXTRACT(EPOCH FROM "), QString()});
             m_out += QLatin1String(") ") + op + u' ';
             dayCount(k);
-            m_out += QLatin1String(" * 86400) AT TIME ZONE 'UTC')");
+            m_out += QLatin1String(" * CAST(86400 AS NUMERIC)) AT TIME ZONE 'UTC')");
             wrapSoFar(wholeSeconds);
         } else if (t == Type::Date) {
             // a date is whole seconds: what a fraction of a day leaves over rounds, as in Oracle
@@ -407,7 +408,7 @@ void PgEmitter::chain(int n) {
             m_out += QLatin1String(" * INTERVAL '1 day'");
             wrapSoFar(wholeSeconds);
         } else if (kt == Type::Date && op == QLatin1String("+") && !(i == 1 && givenDayCount(node.kids[0]))) {
-            wrapSoFar({QStringLiteral("(TO_TIMESTAMP(("), QStringLiteral(") * 86400 + EXTRACT(EPOCH FROM ")});
+            wrapSoFar({QStringLiteral("(TO_TIMESTAMP(("), QStringLiteral(") * CAST(86400 AS NUMERIC) + EXTRACT(EPOCH FROM ")});
             operand(k, true);
             m_out += QLatin1String(")) AT TIME ZONE 'UTC')");
             wrapSoFar(wholeSeconds);
