@@ -33,6 +33,14 @@ int digitCount(Int128 c) {
     return n;
 }
 
+// c x 10^e with the trailing zeros of c moved into e: the same value in fewer digits.
+void stripZeros(Int128& c, int& e) {
+    while (c != 0 && c % 10 == 0) {
+        c /= 10;
+        ++e;
+    }
+}
+
 // c x 10^from as a coefficient of 10^to (to > from), rounded half away from zero.
 Int128 roundTo(Int128 c, int from, int to) {
     const int shift = to - from;
@@ -138,6 +146,8 @@ bool ExactDecimal::fromText(const char* s, int n, ExactDecimal& out) {
         c /= 10;
         ++exponent;
     }
+    // below a NUMBER's smallest magnitude (10^-130) the value is zero, as in Oracle
+    if (c != 0 && digitCount(c) + exponent <= -kMinMagnitude) c = 0;
     if (c == 0) exponent = 0;
     else if (digitCount(c) + exponent > kMaxMagnitude) return false;
     out = ExactDecimal(negative ? -c : c, exponent);
@@ -214,6 +224,8 @@ bool ExactDecimal::multiply(const ExactDecimal& other) {
     // the factors' digits cut to 38 in all, the finer ones rounded away, so the product fits
     Int128 a = m_coefficient, b = other.m_coefficient;
     int ea = m_exponent, eb = other.m_exponent;
+    stripZeros(a, ea);
+    stripZeros(b, eb);
     const auto cut = [](Int128& c, int& e, int keep) {
         const int drop = digitCount(c) - std::max(keep, 1);
         if (drop <= 0) return;
@@ -241,6 +253,7 @@ bool ExactDecimal::divide(const ExactDecimal& divisor) {
     // a divisor of 37 digits at most, so that a remainder times ten fits in 128 bits
     Int128 dc = divisor.m_coefficient;
     int de = divisor.m_exponent;
+    stripZeros(dc, de);
     if (digitCount(dc) >= kDigits) {
         dc = roundTo(dc, de, de + 1);
         ++de;

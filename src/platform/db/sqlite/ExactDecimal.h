@@ -25,7 +25,7 @@ public:
     // The shortest decimal that reads back as `x`; false when `x` is not finite.
     static bool fromDouble(double x, ExactDecimal& out);
     // A number's text ("-12.5", " 7 ", "1234e-2"), rounded half away from zero beyond 38
-    // significant digits; false when it is no such text or out of a NUMBER's range.
+    // significant digits, zero below 10^-130; false when it is no such text or 10^126 or more.
     static bool fromText(const char* s, int n, ExactDecimal& out);
 
     bool isZero() const { return m_coefficient == 0; }
@@ -59,6 +59,7 @@ public:
 
     static constexpr int kDigits = 38;
     static constexpr int kMaxMagnitude = 126;   // |value| < 10^126
+    static constexpr int kMinMagnitude = 130;   // a text below 10^-130 reads as zero
 
 private:
     ExactDecimal(Int128 c, int e) : m_coefficient(c), m_exponent(e) {}
