@@ -152,6 +152,7 @@ const Construct constructs[] = {
     {"year_before_christ_as_text", "SELECT (TO_DATE('2024-01-01', 'YYYY-MM-DD') - 1000000) || '|' || TO_CHAR(TO_DATE('2024-01-01', 'YYYY-MM-DD') - 1000000, 'YYYY YYY Y') R FROM DUAL", {}, text("03-FEB-15|0715 715 5"), FieldType::String, "R"},
     {"sum_of_null", "SELECT SUM(NULL) S FROM velso.itens", {}, null(), FieldType::Float, "S"},
     {"product_of_whole_numbers", "SELECT 1000000 * 1000000 R FROM DUAL", {}, 1e12, FieldType::Float, "R"},
+    {"date_made_then_concatenated", "SELECT 1 + TO_DATE('2024-01-01', 'YYYY-MM-DD') || '!' R FROM DUAL", {}, text("02-JAN-24!"), FieldType::String, "R"},
     {"product_of_whole_number_choices", "SELECT CASE WHEN 1 = 1 THEN 1000000 END * DECODE(1, 1, 1000000) * NVL(NULL, 3) R FROM DUAL", {}, 3e12, FieldType::Float, "R"},
     {"simple_case_of_null", "SELECT CASE NULL WHEN 1 THEN 'um' ELSE 'outro' END R FROM DUAL", {}, text("outro"), FieldType::String, "R"},
     {"round_month_from_the_16th", "SELECT ROUND(TO_DATE('2024-05-16 00:00:00', 'YYYY-MM-DD HH24:MI:SS'), 'MM') D FROM DUAL", {}, date(2024, 6, 1), FieldType::DateTime, "D"},

@@ -267,6 +267,11 @@ private:
                     m_out += u')';
                     arithmeticArgs = 0;
                 }
+                if (!inConcat && t == Type::Date && i > 1) {
+                    // a date made by the arithmetic before is written as Oracle writes dates
+                    opens.push_back(QStringLiteral("TO_CHAR("));
+                    m_out += QLatin1String(", 'DD-MON-YY')");
+                }
                 if (!inConcat) opens.push_back(QStringLiteral("ORA_CONCAT("));
                 inConcat = true;
                 m_out += QLatin1String(", ");
