@@ -48,6 +48,7 @@ private:
     void dayCount(int n);
     bool hugeDayCount(int n);
     bool givenDayCount(int n) const;
+    const dialect::Node& unsignedNode(int n) const;
     void valueAs(int n, dialect::Type type);
     void nullTested(int n);
     dialect::Type commonType(const std::vector<int>& kids) const;

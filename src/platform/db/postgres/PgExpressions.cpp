@@ -301,7 +301,7 @@ void PgEmitter::dayCount(int n) {
 bool PgEmitter::hugeDayCount(int n) {
     const Node& node = at(n);
     const bool negative = node.kind == Kind::Signed && node.text.count(u'-') % 2 == 1;
-    const Node& literal = node.kind == Kind::Signed ? at(node.kids[0]) : node;
+    const Node& literal = unsignedNode(n);
     bool ok = false;
     const double days = literal.kind == Kind::Number ? literal.text.toDouble(&ok) : 0;
     if (!ok || std::abs(days) <= 200000000) return false;
@@ -312,9 +312,14 @@ bool PgEmitter::hugeDayCount(int n) {
 // A day count that the statement gives (a literal, signed or not, or a bind) rather than
 // its rows: the server's interval takes it as it is, bounded as dayCount bounds it.
 bool PgEmitter::givenDayCount(int n) const {
-    const Node& node = at(n);
-    const Node& inner = node.kind == Kind::Signed ? at(node.kids[0]) : node;
+    const Node& inner = unsignedNode(n);
     return inner.kind == Kind::Number || inner.kind == Kind::Bind;
+}
+
+// The node under a prefix sign (-5, +:N), or the node itself.
+const dialect::Node& PgEmitter::unsignedNode(int n) const {
+    const Node& node = at(n);
+    return node.kind == Kind::Signed ? at(node.kids[0]) : node;
 }
 
 // TRUNC(d1) - TRUNC(d2): whole days between two dates, as the server's date difference.

@@ -156,7 +156,8 @@ bool ExactDecimal::fromText(const char* s, int n, ExactDecimal& out) {
 
 int ExactDecimal::digits() const {
     Int128 c = m_coefficient;
-    while (c != 0 && c % 10 == 0) c /= 10;
+    int e = m_exponent;
+    stripZeros(c, e);
     return digitCount(c);
 }
 
