@@ -271,6 +271,21 @@ std::vector<Bad> badInputs() {
         {"grouped_by_an_nvl_inside_an_nvl", "SELECT NVL(NULL, NVL(VALOR, 0)) R FROM VELSO.ITENS WHERE ID = 1 GROUP BY NVL(VALOR, 0)", 0, 10.0},
         {"day_difference_times_a_million", "SELECT (TRUNC(TO_DATE('2024-01-01', 'YYYY-MM-DD')) - TRUNC(TO_DATE('2000-01-01', 'YYYY-MM-DD'))) * 1000000 R FROM DUAL", 0, 8766e6},
         {"instr_position_zero", "SELECT INSTR('abc', 'b', 0) FROM DUAL", 1428, {}},
+        // NVL evaluates every argument, COALESCE stops at the first value
+        {"nvl_evaluates_a_constant", "SELECT NVL(1, TO_NUMBER('a')) FROM DUAL", 1722, {}},
+        {"nvl_evaluates_a_row_value", "SELECT NVL(VALOR, 1 / (VALOR - 10)) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
+        {"nested_nvl_evaluates_all", "SELECT NVL(NVL(VALOR, 2), TO_NUMBER(NOME)) R FROM VELSO.ITENS WHERE ID = 1", 1722, {}},
+        {"nvl_evaluating_gives_the_first_value", "SELECT NVL(NULL, NVL(VALOR * 2, VALOR)) R FROM VELSO.ITENS WHERE ID = 1", 0, 20.0},
+        {"nvl_evaluating_however_deep", "SELECT " + repeated("NVL(NULL, ", 300) + "VALOR + 1" + repeated(")", 300) + " R FROM VELSO.ITENS WHERE ID = 1", 0, 11.0},
+        {"coalesce_stops_at_a_value", "SELECT COALESCE(VALOR, TO_NUMBER(NOME)) R FROM VELSO.ITENS WHERE ID = 1", 0, 10.0},
+        {"nvl_of_a_coalesce_stops", "SELECT NVL(VALOR, COALESCE(1, TO_NUMBER(NOME))) R FROM VELSO.ITENS WHERE ID = 1", 0, 10.0},
+        // a NULL operand does not spare the others their errors
+        {"greatest_past_a_null", "SELECT GREATEST(1, NULL, 1 / (VALOR - 10)) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
+        {"least_after_a_null", "SELECT LEAST(NULL, 1 - NOME) R FROM VELSO.ITENS WHERE ID = 1", 1722, {}},
+        {"null_times_an_error", "SELECT NULL * (1 / (VALOR - 10)) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
+        {"an_error_divided_by_null", "SELECT (1 - NOME) / NULL R FROM VELSO.ITENS WHERE ID = 1", 1722, {}},
+        {"past_any_date_less_a_null_date", "SELECT (CRIADO - 12345678) - TO_DATE(NULL) R FROM VELSO.ITENS WHERE ID = 1", 1841, {}},
+        {"grouped_by_a_sum_with_null", "SELECT VALOR + NULL R FROM VELSO.ITENS WHERE ID = 1 GROUP BY VALOR + NULL", 0, {}},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
     };
 }

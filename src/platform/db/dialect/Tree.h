@@ -146,4 +146,31 @@ inline std::vector<int> nvlArguments(const Tree& tree, const Node& call, int* ne
     return args;
 }
 
+// Whether an NVL, unlike COALESCE, must evaluate every argument: Oracle's NVL does, so an
+// error in a later argument is raised even after a value that is not NULL. True when an
+// argument after the first (of the NVLs nested in `call`) can raise one, being more than a
+// literal, a column, a bind or the clock, and no COALESCE is nested, whose arguments stop
+// at the first value.
+inline bool nvlEvaluatesAll(const Tree& tree, const Node& call) {
+    if (call.text != QLatin1String("NVL")) return false;
+    bool mayRaise = false;
+    bool first = true;
+    std::vector<int> pending(call.kids.rbegin(), call.kids.rend());
+    while (!pending.empty()) {
+        const Node& kid = tree.at(pending.back());
+        pending.pop_back();
+        if (isNvlCall(kid)) {
+            if (kid.text != QLatin1String("NVL")) return false;
+            pending.insert(pending.end(), kid.kids.rbegin(), kid.kids.rend());
+            continue;
+        }
+        switch (kid.kind) {
+        case Kind::Number: case Kind::String: case Kind::Null: case Kind::Bind: case Kind::Name: case Kind::Clock: break;
+        default: mayRaise = mayRaise || !first;
+        }
+        first = false;
+    }
+    return mayRaise;
+}
+
 } // namespace db::dialect

@@ -8,6 +8,11 @@
 
 namespace db::postgres {
 
+// A wrapper written around a value already written: its opening goes in front.
+struct Wrap {
+    QString open, close;
+};
+
 class PgEmitter {
 public:
     explicit PgEmitter(const dialect::Statement& statement) : m_tree(statement.tree), m_tokens(statement.tokens) {}
@@ -41,6 +46,7 @@ private:
     // expressions (PgExpressions.cpp)
     void bind(const QString& name);
     void operand(int n, bool tight = false);
+    void typed(int n, const Wrap& w);
     void asNumber(int n);
     void asText(int n);
     void asDate(int n);
@@ -59,7 +65,7 @@ private:
     void over(const dialect::Node& node);
     void caseExpression(const dialect::Node& node);
     void decode(const dialect::Node& node);
-    void coalesce(const std::vector<int>& args);
+    void coalesce(const std::vector<int>& args, bool evaluateAll);
     bool daysBetweenTruncs(int left, int right);
 
     const dialect::Tree& m_tree;

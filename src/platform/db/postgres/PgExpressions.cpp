@@ -24,11 +24,6 @@ bool isCondition(Kind k) {
     }
 }
 
-// A wrapper written around a value already written: its opening goes in front.
-struct Wrap {
-    QString open, close;
-};
-
 // Oracle writes a number without trailing zeros and without the zero before the point.
 const Wrap numberText{QStringLiteral("REGEXP_REPLACE(CAST(TRIM_SCALE(CAST("),
                       QStringLiteral(" AS NUMERIC)) AS TEXT), '^(-?)0\\.', '\\1.')")};
@@ -134,11 +129,20 @@ void PgEmitter::operand(int n, bool tight) {
     if (wrap) m_out += u')';
 }
 
+// A value in a type of the server's. A NULL literal is given as a sub-select, which the
+// server's planner cannot fold: a constant NULL would let it drop an operator's other
+// operands unevaluated (NULL * (1 / A.N)), where Oracle evaluates them and raises their
+// errors, as the embedded database does.
+void PgEmitter::typed(int n, const Wrap& w) {
+    const bool null = at(n).kind == Kind::Null;
+    m_out += null ? QStringLiteral("(SELECT ") + w.open : w.open;
+    write(n);
+    m_out += null ? w.close + u')' : w.close;
+}
+
 void PgEmitter::asNumber(int n) {
     if (at(n).type == Type::Number) return operand(n, true);
-    m_out += toNumber.open;
-    write(n);
-    m_out += toNumber.close;
+    typed(n, toNumber);
 }
 
 // An operand of + - *: a whole-number literal is the server's NUMERIC, not its 32-bit
@@ -164,9 +168,7 @@ void PgEmitter::arithmeticOperand(int n, bool tight) {
 // A date operand: NULL, a bind or a routine's value given the server's date type.
 void PgEmitter::asDate(int n) {
     if (at(n).type == Type::Date) return operand(n, true);
-    m_out += wholeSeconds.open;
-    write(n);
-    m_out += wholeSeconds.close;
+    typed(n, wholeSeconds);
 }
 
 void PgEmitter::asText(int n) {
@@ -174,9 +176,7 @@ void PgEmitter::asText(int n) {
     // a text bind's type is left to the server, which cannot tell it inside CONCAT
     if (!w && at(n).kind == Kind::Bind) w = &anyText;
     if (!w) return operand(n, true);
-    m_out += w->open;
-    write(n);
-    m_out += w->close;
+    typed(n, *w);
 }
 
 // The operand of IS NULL: a bind of no known type is given one, which the server needs.
@@ -425,9 +425,9 @@ void PgEmitter::chain(int n) {
             t = Type::Date;
         } else if (op == QLatin1String("/")) {
             // Oracle's numbers never divide as whole numbers
-            m_out += QLatin1String(zeroDivisorGivesNull() ? " / NULLIF(CAST(" : " / CAST(");
-            write(k);
-            m_out += QLatin1String(zeroDivisorGivesNull() ? " AS NUMERIC), 0)" : " AS NUMERIC)");
+            m_out += QLatin1String(zeroDivisorGivesNull() ? " / NULLIF(" : " / ");
+            typed(k, toNumber);
+            if (zeroDivisorGivesNull()) m_out += QLatin1String(", 0)");
         } else {
             // a bracketed operand keeps its brackets, also after a +: the server finds a
             // GROUP BY expression only as a whole operand (GROUP BY A + 0 ... 3 + (A + 0))
@@ -442,14 +442,17 @@ void PgEmitter::chain(int n) {
     m_out += body;
 }
 
-void PgEmitter::coalesce(const std::vector<int>& args) {
-    m_out += QLatin1String("COALESCE(");
+// COALESCE stops at the first value that is not NULL; where NVL must evaluate every
+// argument, as Oracle's does, the values are gathered in an array first and the first
+// that is not NULL taken from it.
+void PgEmitter::coalesce(const std::vector<int>& args, bool evaluateAll) {
+    m_out += evaluateAll ? QLatin1String("(ARRAY_REMOVE(ARRAY[") : QLatin1String("COALESCE(");
     const Type t = commonType(args);
     for (size_t i = 0; i < args.size(); ++i) {
         if (i) m_out += QLatin1String(", ");
         valueAs(args[i], t);
     }
-    m_out += u')';
+    m_out += evaluateAll ? QLatin1String("], NULL))[1]") : QLatin1String(")");
 }
 
 void PgEmitter::decode(const Node& node) {
@@ -549,7 +552,7 @@ void PgEmitter::call(const Node& node) {
         int nested = 0;
         const std::vector<int> args = dialect::nvlArguments(m_tree, node, &nested);
         constexpr int flattenedBeyond = 16;
-        return coalesce(nested > flattenedBeyond ? args : node.kids);
+        return coalesce(nested > flattenedBeyond ? args : node.kids, dialect::nvlEvaluatesAll(m_tree, node));
     }
     if (f == QLatin1String("DECODE") && argc >= 3) return decode(node);
     if (f == QLatin1String("NVL2") && argc == 3) {
@@ -629,15 +632,17 @@ void PgEmitter::call(const Node& node) {
     }
     if ((f == QLatin1String("GREATEST") || f == QLatin1String("LEAST")) && argc >= 1) {
         // Oracle's answer is NULL when any argument is; with a NULL first argument it is
-        // always NULL, of no type of its own (a text to the client, as the bare NULL)
+        // always NULL, of no type of its own (a text to the client, as the bare NULL).
+        // NUM_NULLS evaluates every argument, as Oracle does, where a chain of IS NULL
+        // tests would stop at a NULL literal and skip the errors after it.
         const bool alwaysNull = node.type == Type::Null;
         if (alwaysNull) text("CAST(");
-        text("CASE WHEN ");
+        text("CASE WHEN NUM_NULLS(");
         for (size_t i = 0; i < argc; ++i) {
-            if (i) text(" OR ");
+            if (i) text(", ");
             nullTested(k[i]);
-            text(" IS NULL");
         }
+        text(") > 0");
         if (alwaysNull) {
             // the arguments stay (an aggregate among them keeps the query grouped)
             text(" THEN NULL END AS TEXT)");

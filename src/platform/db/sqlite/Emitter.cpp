@@ -360,10 +360,12 @@ private:
     void call(const Node& node) {
         // nested NVLs are one COALESCE, written shallow however deep the nesting, as
         // SQLite's parser refuses a few dozen nested calls
+        // NVL evaluates every argument (ORA_NVL) where one can raise an error
+        const bool eager = dialect::isNvlCall(node) && dialect::nvlEvaluatesAll(m_tree, node);
         if (dialect::isNvlCall(node)
-            && std::any_of(node.kids.begin(), node.kids.end(), [&](int k) { return dialect::isNvlCall(at(k)); })) {
+            && (eager || std::any_of(node.kids.begin(), node.kids.end(), [&](int k) { return dialect::isNvlCall(at(k)); }))) {
             const std::vector<int> args = dialect::nvlArguments(m_tree, node);
-            return coalesce(args, 0, args.size());
+            return coalesce(args, 0, args.size(), eager ? QLatin1String("ORA_NVL(") : QLatin1String("COALESCE("));
         }
         if ((node.text == QLatin1String("TRUNC") || node.text == QLatin1String("ROUND")) && node.kids.size() == 1
             && at(node.kids[0]).type == Type::Date) {
@@ -383,16 +385,16 @@ private:
         if (!node.kids.empty() && at(node.kids.back()).kind == Kind::Over) over(at(node.kids.back()));
     }
 
-    // COALESCE is the first value that is not NULL, however its arguments are grouped:
-    // groups of at most a hundred keep each call, and the nesting, small.
-    void coalesce(const std::vector<int>& args, size_t from, size_t to) {
+    // COALESCE (or ORA_NVL) is the first value that is not NULL, however its arguments are
+    // grouped: groups of at most a hundred keep each call, and the nesting, small.
+    void coalesce(const std::vector<int>& args, size_t from, size_t to, QLatin1String open) {
         constexpr size_t perCall = 100;
         if (to - from == 1) return write(args[from]);
-        m_out += QLatin1String("COALESCE(");
+        m_out += open;
         const size_t step = to - from <= perCall ? 1 : (to - from + perCall - 1) / perCall;
         for (size_t i = from; i < to; i += step) {
             if (i > from) m_out += QLatin1String(", ");
-            coalesce(args, i, std::min(to, i + step));
+            coalesce(args, i, std::min(to, i + step), open);
         }
         m_out += u')';
     }

@@ -27,7 +27,7 @@ const FunctionDef functions[] = {
     {"GREATEST", -1, fn::greatest, false}, {"LEAST", -1, fn::least, false},
     {"CEIL", 1, fn::ceil, false},         {"FLOOR", 1, fn::floor, false},
     {"TO_NUMBER", 1, fn::toNumber, false}, {"TO_NUMBER", 2, fn::toNumber, false},
-    {"NVL2", 3, fn::nvl2, false},
+    {"NVL2", 3, fn::nvl2, false},        {"ORA_NVL", -1, fn::nvl, false},
     {"UPPER", 1, fn::upper, false},       {"LOWER", 1, fn::lower, false},
     {"SUBSTR", 2, fn::substr, false},     {"SUBSTR", 3, fn::substr, false},
     {"INSTR", 2, fn::instr, false},       {"INSTR", 3, fn::instr, false}, {"INSTR", 4, fn::instr, false},

@@ -1,10 +1,11 @@
 // The SQL functions of the Oracle dialect, registered on each SQLite connection:
 // DECODE, TRUNC, ROUND, MOD, TO_NUMBER, TO_CHAR, TO_DATE, SUBSTR, INSTR, LENGTH, REPLACE,
-// UPPER/LOWER (all Unicode letters), LPAD/RPAD, NVL2, GREATEST/LEAST, CEIL/FLOOR,
+// UPPER/LOWER (all Unicode letters), LPAD/RPAD, NVL2, ORA_NVL (an NVL that evaluates
+// every argument), GREATEST/LEAST, CEIL/FLOOR,
 // ADD_MONTHS, LAST_DAY, CONCAT, ORA_CONCAT (the || operator), ORA_ARITHMETIC and
 // ORA_ARITHMETIC_DIGITS (+ - * / on numbers, in decimal), ORA_SYSDATE, ORA_USER.
 // Contract common to all: a NULL argument gives NULL unless Oracle says otherwise
-// (DECODE, NVL2, CONCAT); '' is NULL; numbers that hold a whole value come back as
+// (DECODE, NVL2, ORA_NVL, CONCAT); '' is NULL; numbers that hold a whole value come back as
 // INTEGER so that SQLite compares them with text columns as Oracle would; a bad number
 // raises "ORA-01722: invalid number".
 #pragma once

@@ -193,4 +193,12 @@ void nvl2(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) != SQLITE_NULL ? argv[1] : argv[2]);
 }
 
+// ORA_NVL(a, b, ...): the first argument that is not NULL. Unlike COALESCE, which stops at
+// the first value, SQLite evaluates every argument of a function, as Oracle's NVL does.
+void nvl(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) != SQLITE_NULL) return sqlite3_result_value(ctx, argv[i]);
+    sqlite3_result_null(ctx);
+}
+
 } // namespace db::sqlite::fn
