@@ -367,7 +367,46 @@ const DecimalCase decimalCases[] = {
     {"second_of_a_day_past_a_million", "(CRIADO + 1 / 86400) - CRIADO + 1000000 - 1000000", "1.1574074074074073e-05", false},
     {"first_operand_in_brackets", "(-1 + ((CRIADO + 1 / 86400) - CRIADO)) + VALOR / 10", "1.1574074074074073e-05", false},
     {"second_of_a_day_in_brackets", "1000000 - (1000000 - ((CRIADO + 1 / 86400) - CRIADO))", "1.1574074074074073e-05", false},
+    // written with every digit, beyond the 15 that a double keeps
+    {"product_beyond_doubles", "123.456789012345 * 12345678901234 + VALOR - 10", "1524157875323805.18366173373"},
+    {"difference_beyond_doubles", "12345678901234 - 123.456789012345 * VALOR / 10", "12345678901110.543210987655"},
+    {"whole_number_beyond_64_bits", "99999999999 * 99999999999 * VALOR", "99999999998000000000010"},
 };
+
+// A number made text (||, TO_CHAR, the text functions) or read by MOD keeps the digits of
+// its run of arithmetic, SUM or AVG (ITENS: VALOR 10 and 3 and NULL).
+struct DigitsCase {
+    const char* name;
+    const char* query;
+    const char* text;   // the first column as text
+};
+
+const DigitsCase digitsCases[] = {
+    {"concatenated", "SELECT (123.456789012345 * 12345678901234) || 'x' FROM DUAL", "1524157875323805.18366173373x"},
+    {"concatenated_first", "SELECT 2 || (0.001 + 12345678901234) || 'x' FROM DUAL", "212345678901234.001x"},
+    {"length_of_a_product", "SELECT LENGTH(VALOR * 99999999999 * 99999999999) FROM VELSO.ITENS WHERE ID = 1", "23"},
+    {"substring_of_a_sum", "SELECT SUBSTR(0.001 + 12345678901234 * VALOR, -4) FROM VELSO.ITENS WHERE ID = 1", ".001"},
+    {"sum_concatenated", "SELECT SUM(VALOR + 0.000000000000001) || '' FROM VELSO.ITENS", "13.000000000000002"},
+    {"average_concatenated", "SELECT AVG(VALOR * 100000000000000 + 0.001) || '' FROM VELSO.ITENS", "650000000000000.001"},
+    {"sum_in_arithmetic", "SELECT TO_CHAR(SUM(VALOR * 100000000000000 + 0.001) - 1300000000000000) FROM VELSO.ITENS", ".002"},
+    {"remainder_of_a_sum", "SELECT MOD(SUM(VALOR * 10000000000 + 0.456789012345), 1) FROM VELSO.ITENS", "0.91357802469"},
+    {"remainder_of_a_product", "SELECT MOD(0.3333333333 * 99999999999, 3) FROM DUAL", "2.6666666667"},
+    {"remainder_by_zero", "SELECT MOD(' 7 ', 0) FROM DUAL", "7"},
+};
+
+class DigitsAsText : public Conformance, public testing::WithParamInterface<std::tuple<std::string, DigitsCase>> {};
+
+TEST_P(DigitsAsText, KeepEveryDigit) {
+    open(std::get<0>(GetParam()));
+    const DigitsCase& c = std::get<1>(GetParam());
+    const db::ResultSet r = run(c.query);
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0].toString(), QString(c.text)) << c.query;
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracle, DigitsAsText,
+                         testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(digitsCases)),
+                         [](const auto& named) { return std::get<0>(named.param) + "_" + std::get<1>(named.param).name; });
 
 class DecimalArithmetic : public Conformance, public testing::WithParamInterface<std::tuple<std::string, DecimalCase>> {};
 

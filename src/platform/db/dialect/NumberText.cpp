@@ -99,7 +99,10 @@ std::string numberText(double x) {
         const auto r = std::to_chars(buf, buf + sizeof buf, std::int64_t(x));
         return std::string(buf, r.ptr);
     }
-    const Decimal d = toDecimal(x);
+    return decimalText(toDecimal(x));
+}
+
+std::string decimalText(const Decimal& d) {
     if (d.digits.empty()) return "0";
     std::string out = d.negative ? "-" : "";
     if (d.exponent > 40 || d.exponent < -40) {

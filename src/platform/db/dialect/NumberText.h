@@ -22,6 +22,8 @@ double fromDecimal(const Decimal& d);
 Decimal roundDecimal(Decimal d, int places, bool truncate);
 
 std::string numberText(double x);
+// A decimal written as numberText writes a number, with every digit it has.
+std::string decimalText(const Decimal& d);
 
 // Parses Oracle number text (blanks around, sign, digits, point, exponent). False when
 // the text is not a number.

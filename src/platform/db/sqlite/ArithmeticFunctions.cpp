@@ -23,19 +23,7 @@ struct Running {
     ExactDecimal decimal;
     double binary = 0;
 
-    // A text (an inner run's exact value, or a number written as text) is read digit by
-    // digit; a double as its shortest decimal.
-    static bool read(sqlite3_value* v, double x, ExactDecimal& out) {
-        switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: out = ExactDecimal::fromInteger(sqlite3_value_int64(v)); return true;
-        case SQLITE_TEXT:
-            if (ExactDecimal::fromText(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), out))
-                return true;
-            break;
-        default: break;
-        }
-        return ExactDecimal::fromDouble(x, out);
-    }
+    static bool read(sqlite3_value* v, double x, ExactDecimal& out) { return exactNumber(v, x, out); }
 
     void start(sqlite3_value* v, double x) {
         binary = x;

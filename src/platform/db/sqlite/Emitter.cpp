@@ -5,6 +5,8 @@
 #include "db/dialect/Routines.h"
 #include "db/sqlite/Translator.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <utility>
 
@@ -254,8 +256,7 @@ private:
         const bool firstArithmetic = isArithmetic(node.ops.first());
         Type t = at(node.kids[0]).type;
         // a first operand that a run of numbers reads keeps its digits too
-        m_keepDigits = firstArithmetic && decimalOperator(node.ops.first(), t, at(node.kids[1]).type)
-                       && at(node.kids[0]).kind == Kind::Chain && t == Type::Number;
+        m_keepDigits = firstArithmetic && decimalOperator(node.ops.first(), t, at(node.kids[1]).type) && givesDigits(node.kids[0]);
         if (firstArithmetic) operand(node.kids[0], Type::Number, multiplicative);
         else textOperand(node.kids[0]);
         m_keepDigits = false;
@@ -298,9 +299,7 @@ private:
                     arithmeticArgs = 1;
                 }
                 m_out += QLatin1String(", '") + op + QLatin1String("', ");
-                m_keepDigits = at(node.kids[i]).kind == Kind::Chain && at(node.kids[i]).type == Type::Number;
-                write(node.kids[i]);
-                m_keepDigits = false;
+                digitsOperand(node.kids[i]);
                 arithmeticArgs += 2;
                 t = Type::Number;
                 continue;
@@ -349,15 +348,53 @@ private:
             && at(c.kids[0]).type == Type::Date;
     }
 
-    // An operand of ||: a date is written in Oracle's default date format, not as its day count.
+    // An operand of ||: a date is written in Oracle's default date format, not as its day
+    // count; a number with every digit it has.
     void textOperand(int n) {
+        if (givesDigits(n)) return numberText(n);
         if (at(n).type != Type::Date) return operand(n, Type::Unknown, true);
         m_out += QLatin1String("TO_CHAR(");
         write(n);
         m_out += QLatin1String(", 'DD-MON-YY')");
     }
 
+    // A run of arithmetic, SUM or AVG: a value that can have more digits than a double holds
+    // (the run's ORA_ARITHMETIC_DIGITS, ORA_SUM_DIGITS, ORA_AVG_DIGITS give them as text).
+    bool givesDigits(int n) const {
+        const Node& c = at(n);
+        if (c.type != Type::Number) return false;
+        if (c.kind == Kind::Chain) return true;
+        const size_t args = !c.kids.empty() && at(c.kids.back()).kind == Kind::Over ? c.kids.size() - 1 : c.kids.size();
+        return c.kind == Kind::Call && !c.star && args == 1 && (c.text == QLatin1String("SUM") || c.text == QLatin1String("AVG"));
+    }
+
+    // A value that is read digit by digit next (ORA_ARITHMETIC, MOD, ORA_NUMBER_TEXT).
+    void digitsOperand(int n) {
+        m_keepDigits = givesDigits(n);
+        write(n);
+        m_keepDigits = false;
+    }
+
+    // A number where Oracle makes it text: every digit, not the 15 a double keeps.
+    void numberText(int n) {
+        m_out += QLatin1String("ORA_NUMBER_TEXT(");
+        digitsOperand(n);
+        m_out += u')';
+    }
+
+    // The arguments of text functions that take text, where a number becomes its text.
+    static bool textArgument(const QString& f, size_t i) {
+        static const QHash<QString, unsigned> positions = {
+            {QStringLiteral("TO_CHAR"), 1u},   {QStringLiteral("LENGTH"), 1u}, {QStringLiteral("SUBSTR"), 1u},
+            {QStringLiteral("INSTR"), 3u},     {QStringLiteral("LPAD"), 5u},   {QStringLiteral("RPAD"), 5u},
+            {QStringLiteral("TRIM"), 1u},      {QStringLiteral("LTRIM"), 3u},  {QStringLiteral("RTRIM"), 3u},
+            {QStringLiteral("UPPER"), 1u},     {QStringLiteral("LOWER"), 1u},  {QStringLiteral("INITCAP"), 1u},
+            {QStringLiteral("REPLACE"), 7u},   {QStringLiteral("CONCAT"), 3u}};
+        return i < 8 && (positions.value(f) >> i & 1u) != 0;
+    }
+
     void call(const Node& node) {
+        const bool keepDigits = std::exchange(m_keepDigits, false);
         // nested NVLs are one COALESCE, written shallow however deep the nesting, as
         // SQLite's parser refuses a few dozen nested calls
         // NVL evaluates every argument (ORA_NVL) where one can raise an error
@@ -376,11 +413,23 @@ private:
             m_out += QLatin1String(", 'DD')");
             return;
         }
-        m_out += node.text == QLatin1String("NVL") ? QStringLiteral("IFNULL") : node.text;
+        const size_t args = !node.kids.empty() && at(node.kids.back()).kind == Kind::Over ? node.kids.size() - 1 : node.kids.size();
+        if (node.text == QLatin1String("TO_CHAR") && args == 1 && givesDigits(node.kids[0])) return numberText(node.kids[0]);
+        if (keepDigits)   // SUM or AVG read digit by digit next
+            m_out += node.text == QLatin1String("SUM") ? QLatin1String("ORA_SUM_DIGITS") : QLatin1String("ORA_AVG_DIGITS");
+        else
+            m_out += node.text == QLatin1String("NVL") ? QStringLiteral("IFNULL") : node.text;
         m_out += u'(';
         if (node.star) m_out += u'*';
         if (node.distinct) m_out += QLatin1String("DISTINCT ");
-        list(node.kids, 0, node.kids.size());
+        // MOD, SUM and AVG read every digit of their arguments
+        const bool exactArguments = node.text == QLatin1String("MOD") || node.text == QLatin1String("SUM") || node.text == QLatin1String("AVG");
+        for (size_t i = 0; i < args; ++i) {
+            if (i) m_out += QLatin1String(", ");
+            if (exactArguments) digitsOperand(node.kids[i]);
+            else if (textArgument(node.text, i) && givesDigits(node.kids[i])) numberText(node.kids[i]);
+            else write(node.kids[i]);
+        }
         m_out += u')';
         if (!node.kids.empty() && at(node.kids.back()).kind == Kind::Over) over(at(node.kids.back()));
     }

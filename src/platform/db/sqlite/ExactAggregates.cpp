@@ -45,10 +45,13 @@ bool readValue(sqlite3_context* ctx, sqlite3_value* v, ExactDecimal& out, bool& 
     } else {
         const int bytes = sqlite3_value_bytes(v);
         if (bytes == 0) return false;   // '' is NULL
-        if (!dialect::parseNumber(reinterpret_cast<const char*>(sqlite3_value_text(v)), bytes, x)) {
+        const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        if (!dialect::parseNumber(s, bytes, x)) {
             sqlite3_result_error(ctx, "ORA-01722: invalid number", -1);
             return false;
         }
+        // a text (a run's digits among them) is read digit by digit
+        if (ExactDecimal::fromText(s, bytes, out)) return true;
     }
     if (!ExactDecimal::fromDouble(x, out)) {
         sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);
@@ -95,6 +98,25 @@ void avgResult(sqlite3_context* ctx) {
     sqlite3_result_double(ctx, a->sum.dividedBy(a->count).toDouble());
 }
 
+// The digits variants, for a value that ORA_ARITHMETIC, MOD or ORA_NUMBER_TEXT reads: one of
+// more digits than a double holds comes as its text.
+bool resultDigits(sqlite3_context* ctx, const ExactDecimal& v) {
+    if (v.digits() <= 15) return false;
+    const std::string text = v.text();
+    sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    return true;
+}
+
+void sumDigitsResult(sqlite3_context* ctx) {
+    const Accumulator* a = accumulator(ctx, false);
+    if (!a || a->count == 0 || !resultDigits(ctx, a->sum)) sumResult(ctx);
+}
+
+void avgDigitsResult(sqlite3_context* ctx) {
+    const Accumulator* a = accumulator(ctx, false);
+    if (!a || a->count == 0 || !resultDigits(ctx, a->sum.dividedBy(a->count))) avgResult(ctx);
+}
+
 void registerAggregate(sqlite3* db, const char* name, void (*result)(sqlite3_context*)) {
     sqlite3_create_window_function(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, step,
                                    result, result, inverse, nullptr);
@@ -105,6 +127,8 @@ void registerAggregate(sqlite3* db, const char* name, void (*result)(sqlite3_con
 void registerExactAggregates(sqlite3* db) {
     registerAggregate(db, "sum", sumResult);
     registerAggregate(db, "avg", avgResult);
+    registerAggregate(db, "ora_sum_digits", sumDigitsResult);
+    registerAggregate(db, "ora_avg_digits", avgDigitsResult);
 }
 
 } // namespace db::sqlite

@@ -10,6 +10,8 @@
 //   - AVG is the exact sum divided by the count, rounded to 38 significant digits, then
 //     given as the nearest double.
 //   - Beyond NUMBER's range: ORA-01426.
+// ORA_SUM_DIGITS and ORA_AVG_DIGITS are the same for a value that arithmetic, MOD or a
+// conversion to text reads on: one of more than 15 digits comes as its exact text.
 #pragma once
 
 struct sqlite3;

@@ -1,6 +1,8 @@
 // Exact decimal numbers: see ExactDecimal.h.
 #include "db/sqlite/ExactDecimal.h"
 
+#include "db/dialect/NumberText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -307,6 +309,35 @@ std::string ExactDecimal::text() const {
     while (n > 0) s += digits[--n];
     if (m_exponent != 0) s += 'e' + std::to_string(m_exponent);
     return s;
+}
+
+std::string ExactDecimal::oracleText() const {
+    if (m_coefficient == 0) return "0";
+    dialect::Decimal d;
+    d.negative = m_coefficient < 0;
+    int zeros = 0;
+    UInt128 u = magnitude(m_coefficient);
+    for (; u % 10 == 0; u /= 10) ++zeros;
+    for (; u != 0; u /= 10) d.digits.insert(d.digits.begin(), char('0' + int(u % 10)));
+    d.exponent = int(d.digits.size()) + zeros + m_exponent;
+    return dialect::decimalText(d);
+}
+
+bool ExactDecimal::remainder(const ExactDecimal& divisor, ExactDecimal& out) const {
+    // both at the finer exponent, where their coefficients still fit 38 digits
+    const int e = std::min(m_exponent, divisor.m_exponent);
+    Int128 a = m_coefficient, b = divisor.m_coefficient;
+    for (int i = e; i < m_exponent; ++i) {
+        if (magnitude(a) >= UInt128(kLimit / 10)) return false;
+        a *= 10;
+    }
+    for (int i = e; i < divisor.m_exponent; ++i) {
+        if (magnitude(b) >= UInt128(kLimit / 10)) return false;
+        b *= 10;
+    }
+    if (b == 0) return false;
+    out = ExactDecimal(a % b, e);
+    return true;
 }
 
 double ExactDecimal::toDouble() const {

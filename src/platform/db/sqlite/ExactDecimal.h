@@ -56,6 +56,11 @@ public:
     double toDouble() const;
     // Scientific text, "-12345e-2" for -123.45; "0" for zero.
     std::string text() const;
+    // The value as Oracle writes a number, with every digit: "-123.45", ".5".
+    std::string oracleText() const;
+    // The remainder of this value divided by `divisor` (not zero), of this value's sign, as
+    // MOD: exact; false when the two scales lie too far apart for 38 digits.
+    bool remainder(const ExactDecimal& divisor, ExactDecimal& out) const;
 
     static constexpr int kDigits = 38;
     static constexpr int kMaxMagnitude = 126;   // |value| < 10^126

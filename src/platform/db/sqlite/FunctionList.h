@@ -20,6 +20,7 @@ void floor(sqlite3_context*, int, sqlite3_value**);
 void toNumber(sqlite3_context*, int, sqlite3_value**);
 void nvl2(sqlite3_context*, int, sqlite3_value**);
 void nvl(sqlite3_context*, int, sqlite3_value**);
+void numberAsText(sqlite3_context*, int, sqlite3_value**);
 
 // ArithmeticFunctions.cpp
 void arithmetic(sqlite3_context*, int, sqlite3_value**);

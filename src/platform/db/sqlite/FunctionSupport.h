@@ -4,6 +4,7 @@
 
 #include "db/dialect/DateFormat.h"
 #include "db/dialect/NumberText.h"
+#include "db/sqlite/ExactDecimal.h"
 
 #include <QString>
 #include <sqlite3.h>
@@ -31,6 +32,30 @@ inline Arg number(sqlite3_context* ctx, sqlite3_value* v, double& out) {
         return Arg::Error;
     }
     }
+}
+
+// The argument's exact decimal, `x` being its value as number() read it: an integer as it
+// is, a text (a run's or an aggregate's digits, a number written as text) digit by digit, a
+// double as its shortest decimal. False when it has none (a value not finite).
+inline bool exactNumber(sqlite3_value* v, double x, ExactDecimal& out) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: out = ExactDecimal::fromInteger(sqlite3_value_int64(v)); return true;
+    case SQLITE_TEXT:
+        if (ExactDecimal::fromText(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), out))
+            return true;
+        break;
+    default: break;
+    }
+    return ExactDecimal::fromDouble(x, out);
+}
+
+// An exact value as a result: an integer when it is a whole one, else the nearest double.
+inline void resultExact(sqlite3_context* ctx, const ExactDecimal& v) {
+    std::int64_t whole;
+    if (v.toInt64(whole)) return sqlite3_result_int64(ctx, whole);
+    const double x = v.toDouble();
+    if (x > -9e15 && x < 9e15 && x == double(sqlite3_int64(x))) sqlite3_result_int64(ctx, sqlite3_int64(x));
+    else sqlite3_result_double(ctx, x);
 }
 
 inline bool isNumeric(sqlite3_value* v) {

@@ -26,6 +26,7 @@ const FunctionDef functions[] = {
     {"ORA_ARITHMETIC", -1, fn::arithmetic, false}, {"ORA_ARITHMETIC_DIGITS", -1, fn::arithmeticDigits, false},
     {"GREATEST", -1, fn::greatest, false}, {"LEAST", -1, fn::least, false},
     {"CEIL", 1, fn::ceil, false},         {"FLOOR", 1, fn::floor, false},
+    {"ORA_NUMBER_TEXT", 1, fn::numberAsText, false},
     {"TO_NUMBER", 1, fn::toNumber, false}, {"TO_NUMBER", 2, fn::toNumber, false},
     {"NVL2", 3, fn::nvl2, false},        {"ORA_NVL", -1, fn::nvl, false},
     {"UPPER", 1, fn::upper, false},       {"LOWER", 1, fn::lower, false},

@@ -52,22 +52,6 @@ void decodeResult(sqlite3_context* ctx, sqlite3_value* first, sqlite3_value* cho
     else sqlite3_result_value(ctx, chosen);
 }
 
-// m - n * TRUNC(m / n) on the numbers' decimals, as Oracle's NUMBER computes it (1 mod 0.1
-// is 0, where binary floating point leaves 0.09999999999999995); false when the two
-// scales lie too far apart for exact digits.
-bool decimalRemainder(double m, double n, double& out) {
-    ExactDecimal a, b;
-    if (!ExactDecimal::fromDouble(m, a) || !ExactDecimal::fromDouble(n, b)) return false;
-    const int e = std::min(a.exponent(), b.exponent());
-    if (a.exponent() - e > 20 || b.exponent() - e > 20) return false;
-    Int128 ca = a.coefficient(), cb = b.coefficient();
-    for (int i = e; i < a.exponent(); ++i) ca *= 10;
-    for (int i = e; i < b.exponent(); ++i) cb *= 10;
-    const Int128 r = ca % cb;
-    out = e >= 0 ? double(r) * std::pow(10.0, e) : double(r) / std::pow(10.0, -e);
-    return true;
-}
-
 void extreme(sqlite3_context* ctx, int argc, sqlite3_value** argv, int sign) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     const bool numeric = isNumeric(argv[0]);
@@ -165,10 +149,13 @@ void mod(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const Arg b = a == Arg::Ok ? number(ctx, argv[1], n) : a;
     if (a == Arg::Error || b == Arg::Error) return;
     if (a == Arg::Null || b == Arg::Null) return sqlite3_result_null(ctx);
-    double r;
-    if (n == 0) r = m;
-    else if (!decimalRemainder(m, n, r)) r = std::fmod(m, n);
-    resultNumber(ctx, r);
+    // m - n * TRUNC(m / n) on the numbers' decimals (digits included), as Oracle's NUMBER
+    // computes it: 1 mod 0.1 is 0, where binary floating point leaves 0.09999999999999995
+    ExactDecimal x, y, r;
+    const bool exact = exactNumber(argv[0], m, x) && exactNumber(argv[1], n, y);
+    if (n == 0) return exact ? resultExact(ctx, x) : resultNumber(ctx, m);
+    if (exact && x.remainder(y, r)) return resultExact(ctx, r);
+    resultNumber(ctx, std::fmod(m, n));
 }
 
 void greatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, 1); }
@@ -186,6 +173,18 @@ void toNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         return resultNumber(ctx, x);
     }
     unary(ctx, argv[0], [](double x) { return x; });
+}
+
+// ORA_NUMBER_TEXT(n): n as Oracle writes a number, with every digit of a value that came
+// as digits (ORA_ARITHMETIC_DIGITS, ORA_SUM_DIGITS, ORA_AVG_DIGITS), where a double would
+// keep 15 of them.
+void numberAsText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    double x;
+    const Arg a = number(ctx, argv[0], x);
+    if (a != Arg::Ok) return a == Arg::Null ? sqlite3_result_null(ctx) : void();
+    ExactDecimal d;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && exactNumber(argv[0], x, d)) return resultText(ctx, d.oracleText());
+    resultText(ctx, text(argv[0]));
 }
 
 // NVL2(a, b, c): b when a is not NULL, else c.
