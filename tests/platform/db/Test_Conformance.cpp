@@ -285,6 +285,10 @@ std::vector<Bad> badInputs() {
         {"null_times_an_error", "SELECT NULL * (1 / (VALOR - 10)) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
         {"an_error_divided_by_null", "SELECT (1 - NOME) / NULL R FROM VELSO.ITENS WHERE ID = 1", 1722, {}},
         {"past_any_date_less_a_null_date", "SELECT (CRIADO - 12345678) - TO_DATE(NULL) R FROM VELSO.ITENS WHERE ID = 1", 1841, {}},
+        // a text given a number's model is made a number first
+        {"text_in_a_number_model", "SELECT LENGTH(TO_CHAR('12', '999')) FROM DUAL", 0, 4.0},
+        {"no_number_in_a_number_model", "SELECT TO_CHAR('1' || 'x', '999') FROM DUAL", 1722, {}},
+        {"date_differences_cancel", "SELECT (TO_DATE('2024-01-01', 'YYYY-MM-DD') - (CRIADO + 1 / 86400)) - -((CRIADO + 1 / 86400) - TO_DATE('2024-01-01', 'YYYY-MM-DD')) R FROM VELSO.ITENS WHERE ID = 1", 0, 0.0},
         {"grouped_by_a_sum_with_null", "SELECT VALOR + NULL R FROM VELSO.ITENS WHERE ID = 1 GROUP BY VALOR + NULL", 0, {}},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
     };

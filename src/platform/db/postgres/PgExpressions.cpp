@@ -672,8 +672,9 @@ void PgEmitter::call(const Node& node) {
             text("), '')");
             return;
         }
-        if (t == Type::Number) {
-            // a number too wide for its model is all '#', sign place included
+        if (t == Type::Number || t == Type::Text) {
+            // a text is made a number for a number's model, as Oracle does (ORA-01722 if it
+            // is none); a number too wide for its model is all '#', sign place included
             auto formatted = [&] {
                 text("TO_CHAR(");
                 asNumber(k[0]);

@@ -256,10 +256,12 @@ private:
         const bool firstArithmetic = isArithmetic(node.ops.first());
         Type t = at(node.kids[0]).type;
         // a first operand that a run of numbers reads keeps its digits too
-        m_keepDigits = firstArithmetic && decimalOperator(node.ops.first(), t, at(node.kids[1]).type) && givesDigits(node.kids[0]);
-        if (firstArithmetic) operand(node.kids[0], Type::Number, multiplicative);
-        else textOperand(node.kids[0]);
-        m_keepDigits = false;
+        if (firstArithmetic && decimalOperator(node.ops.first(), t, at(node.kids[1]).type) && readsDigits(node.kids[0]))
+            digitsOperand(node.kids[0]);
+        else if (firstArithmetic)
+            operand(node.kids[0], Type::Number, multiplicative);
+        else
+            textOperand(node.kids[0]);
         for (size_t i = 1; i < node.kids.size(); ++i) {
             const QString& op = node.ops[qsizetype(i - 1)];
             const Type kt = at(node.kids[i]).type;
@@ -368,8 +370,22 @@ private:
         return c.kind == Kind::Call && !c.star && args == 1 && (c.text == QLatin1String("SUM") || c.text == QLatin1String("AVG"));
     }
 
+    // A value that gives digits, or one signed: -(a - b) is the run's digits times -1.
+    bool readsDigits(int n) const {
+        const Node& c = at(n);
+        return givesDigits(n) || (c.kind == Kind::Signed && readsDigits(c.kids[0]));
+    }
+
     // A value that is read digit by digit next (ORA_ARITHMETIC, MOD, ORA_NUMBER_TEXT).
     void digitsOperand(int n) {
+        const Node& c = at(n);
+        if (c.kind == Kind::Signed && readsDigits(c.kids[0])) {
+            const bool negative = c.text.count(u'-') % 2 == 1;
+            if (negative) m_out += QLatin1String("ORA_ARITHMETIC_DIGITS(-1, '*', ");
+            digitsOperand(c.kids[0]);
+            if (negative) m_out += u')';
+            return;
+        }
         m_keepDigits = givesDigits(n);
         write(n);
         m_keepDigits = false;
