@@ -396,6 +396,9 @@ const DigitsCase digitsCases[] = {
     {"remainder_of_a_sum", "SELECT MOD(SUM(VALOR * 10000000000 + 0.456789012345), 1) FROM VELSO.ITENS", "0.91357802469"},
     {"remainder_of_a_product", "SELECT MOD(0.3333333333 * 99999999999, 3) FROM DUAL", "2.6666666667"},
     {"remainder_by_zero", "SELECT MOD(' 7 ', 0) FROM DUAL", "7"},
+    {"date_difference_cut", "SELECT TO_CHAR(TRUNC(TO_DATE('2024-12-31 23:59:59', 'YYYY-MM-DD HH24:MI:SS') - TO_DATE('2024-01-01', 'YYYY-MM-DD'), 12)) FROM DUAL", "365.999988425925"},
+    {"signed_sum_rounded", "SELECT TO_CHAR(ROUND(-(0.1234567890124 + 0.0000000000000999999), 12)) FROM DUAL", "-.123456789012"},
+    {"whole_number_beyond_doubles_cut", "SELECT TO_CHAR(TRUNC(12345678901234567, -2)) FROM DUAL", "12345678901234500"},
 };
 
 class DigitsAsText : public Conformance, public testing::WithParamInterface<std::tuple<std::string, DigitsCase>> {};

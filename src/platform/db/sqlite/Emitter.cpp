@@ -438,8 +438,10 @@ private:
         m_out += u'(';
         if (node.star) m_out += u'*';
         if (node.distinct) m_out += QLatin1String("DISTINCT ");
-        // MOD, SUM and AVG read every digit of their arguments
-        const bool exactArguments = node.text == QLatin1String("MOD") || node.text == QLatin1String("SUM") || node.text == QLatin1String("AVG");
+        // MOD, SUM, AVG, TRUNC and ROUND read every digit of their arguments
+        static const QStringList exactReaders = {QStringLiteral("MOD"), QStringLiteral("SUM"), QStringLiteral("AVG"),
+                                                 QStringLiteral("TRUNC"), QStringLiteral("ROUND")};
+        const bool exactArguments = exactReaders.contains(node.text);
         for (size_t i = 0; i < args; ++i) {
             if (i) m_out += QLatin1String(", ");
             if (exactArguments) digitsOperand(node.kids[i]);

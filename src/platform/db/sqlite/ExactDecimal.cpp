@@ -1,8 +1,6 @@
 // Exact decimal numbers: see ExactDecimal.h.
 #include "db/sqlite/ExactDecimal.h"
 
-#include "db/dialect/NumberText.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -311,16 +309,18 @@ std::string ExactDecimal::text() const {
     return s;
 }
 
-std::string ExactDecimal::oracleText() const {
-    if (m_coefficient == 0) return "0";
+std::string ExactDecimal::oracleText() const { return dialect::decimalText(decimal()); }
+
+dialect::Decimal ExactDecimal::decimal() const {
     dialect::Decimal d;
+    if (m_coefficient == 0) return d;
     d.negative = m_coefficient < 0;
     int zeros = 0;
     UInt128 u = magnitude(m_coefficient);
     for (; u % 10 == 0; u /= 10) ++zeros;
     for (; u != 0; u /= 10) d.digits.insert(d.digits.begin(), char('0' + int(u % 10)));
     d.exponent = int(d.digits.size()) + zeros + m_exponent;
-    return dialect::decimalText(d);
+    return d;
 }
 
 bool ExactDecimal::remainder(const ExactDecimal& divisor, ExactDecimal& out) const {

@@ -11,6 +11,8 @@
 // a numeric overflow (ORA-01426), as with NUMBER.
 #pragma once
 
+#include "db/dialect/NumberText.h"
+
 #include <cstdint>
 #include <string>
 
@@ -56,6 +58,8 @@ public:
     double toDouble() const;
     // Scientific text, "-12345e-2" for -123.45; "0" for zero.
     std::string text() const;
+    // The value's decimal digits, every one (dialect/NumberText.h).
+    dialect::Decimal decimal() const;
     // The value as Oracle writes a number, with every digit: "-123.45", ".5".
     std::string oracleText() const;
     // The remainder of this value divided by `divisor` (not zero), of this value's sign, as

@@ -109,11 +109,26 @@ bool isDayUnit(sqlite3_value* unit) {
 }
 
 // TRUNC(number [, digits]) toward zero; TRUNC(date [, unit]) to the day (or unit).
+// The digits of a number to round or cut: every one of an integer or a text (a run's
+// digits, a number written as text); a double's 15 significant digits, so that 2.675 (in
+// binary 2.67499...) rounds to 2.68 as Oracle's decimal 2.675 does.
+Decimal digitsOf(sqlite3_value* v, double x) {
+    ExactDecimal exact;
+    if (sqlite3_value_type(v) != SQLITE_FLOAT && exactNumber(v, x, exact)) return exact.decimal();
+    return toDecimal(x);
+}
+
+// TRUNC(n) and ROUND(n): a double's own whole part, or the digits' (a run's digits).
+double wholeOf(sqlite3_value* v, double x, bool truncate) {
+    if (sqlite3_value_type(v) == SQLITE_FLOAT) return truncate ? std::trunc(x) : std::round(x);
+    return fromDecimal(roundDecimal(digitsOf(v, x), 0, truncate));
+}
+
 void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     double x;
     if (number(ctx, argv[0], x) != Arg::Ok) return;
-    if (argc == 1) return resultNumber(ctx, std::trunc(x));
+    if (argc == 1) return resultNumber(ctx, wholeOf(argv[0], x, true));
     if (sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
         if (isDayUnit(argv[1])) return resultNumber(ctx, std::floor(x));
         double out;
@@ -122,7 +137,7 @@ void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     double digits;
     if (number(ctx, argv[1], digits) != Arg::Ok) return;
-    resultNumber(ctx, fromDecimal(roundDecimal(toDecimal(x), digitCount(digits), true)));
+    resultNumber(ctx, fromDecimal(roundDecimal(digitsOf(argv[0], x), digitCount(digits), true)));
 }
 
 // ROUND(number [, digits]): half away from zero on the decimal digits; ROUND(date, unit).
@@ -130,7 +145,7 @@ void round(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     double x;
     if (number(ctx, argv[0], x) != Arg::Ok) return;
-    if (argc == 1) return resultNumber(ctx, std::round(x));
+    if (argc == 1) return resultNumber(ctx, wholeOf(argv[0], x, false));
     if (sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
         if (isDayUnit(argv[1])) return resultNumber(ctx, std::floor(x + 0.5));
         double out;
@@ -139,7 +154,7 @@ void round(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     double digits;
     if (number(ctx, argv[1], digits) != Arg::Ok) return;
-    resultNumber(ctx, fromDecimal(roundDecimal(toDecimal(x), digitCount(digits), false)));
+    resultNumber(ctx, fromDecimal(roundDecimal(digitsOf(argv[0], x), digitCount(digits), false)));
 }
 
 // MOD(m, n): m - n * TRUNC(m / n); MOD(m, 0) is m.
