@@ -277,6 +277,9 @@ std::vector<Bad> badInputs() {
         {"nested_nvl_evaluates_all", "SELECT NVL(NVL(VALOR, 2), TO_NUMBER(NOME)) R FROM VELSO.ITENS WHERE ID = 1", 1722, {}},
         {"nvl_evaluating_gives_the_first_value", "SELECT NVL(NULL, NVL(VALOR * 2, VALOR)) R FROM VELSO.ITENS WHERE ID = 1", 0, 20.0},
         {"nvl_evaluating_however_deep", "SELECT " + repeated("NVL(NULL, ", 300) + "VALOR + 1" + repeated(")", 300) + " R FROM VELSO.ITENS WHERE ID = 1", 0, 11.0},
+        {"nvl_makes_a_text_a_number", "SELECT NVL(1, 'abc') FROM DUAL", 1722, {}},
+        {"nvl_makes_a_text_column_a_number", "SELECT NVL(VALOR, NOME) R FROM VELSO.ITENS WHERE ID = 1", 1722, {}},
+        {"nvl_of_a_number_written_as_text", "SELECT NVL(VALOR, ' 7 ') + 1 R FROM VELSO.ITENS WHERE ID = 3", 0, 8.0},
         {"coalesce_stops_at_a_value", "SELECT COALESCE(VALOR, TO_NUMBER(NOME)) R FROM VELSO.ITENS WHERE ID = 1", 0, 10.0},
         {"nvl_of_a_coalesce_stops", "SELECT NVL(VALOR, COALESCE(1, TO_NUMBER(NOME))) R FROM VELSO.ITENS WHERE ID = 1", 0, 10.0},
         // a NULL operand does not spare the others their errors

@@ -149,8 +149,8 @@ inline std::vector<int> nvlArguments(const Tree& tree, const Node& call, int* ne
 // Whether an NVL, unlike COALESCE, must evaluate every argument: Oracle's NVL does, so an
 // error in a later argument is raised even after a value that is not NULL. True when an
 // argument after the first (of the NVLs nested in `call`) can raise one, being more than a
-// literal, a column, a bind or the clock, and no COALESCE is nested, whose arguments stop
-// at the first value.
+// literal, a column, a bind or the clock, or a text that a number's NVL makes a number,
+// and no COALESCE is nested, whose arguments stop at the first value.
 inline bool nvlEvaluatesAll(const Tree& tree, const Node& call) {
     if (call.text != QLatin1String("NVL")) return false;
     bool mayRaise = false;
@@ -164,8 +164,11 @@ inline bool nvlEvaluatesAll(const Tree& tree, const Node& call) {
             pending.insert(pending.end(), kid.kids.rbegin(), kid.kids.rend());
             continue;
         }
+        const bool converted = call.type == Type::Number && kid.type == Type::Text;
         switch (kid.kind) {
-        case Kind::Number: case Kind::String: case Kind::Null: case Kind::Bind: case Kind::Name: case Kind::Clock: break;
+        case Kind::Number: case Kind::String: case Kind::Null: case Kind::Bind: case Kind::Name: case Kind::Clock:
+            mayRaise = mayRaise || (converted && !first);
+            break;
         default: mayRaise = mayRaise || !first;
         }
         first = false;

@@ -418,8 +418,10 @@ private:
         if (dialect::isNvlCall(node)
             && (eager || std::any_of(node.kids.begin(), node.kids.end(), [&](int k) { return dialect::isNvlCall(at(k)); }))) {
             const std::vector<int> args = dialect::nvlArguments(m_tree, node);
-            return coalesce(args, 0, args.size(), eager ? QLatin1String("ORA_NVL(") : QLatin1String("COALESCE("));
+            return coalesce(args, 0, args.size(), eager ? QLatin1String("ORA_NVL(") : QLatin1String("COALESCE("), node.type);
         }
+        if (dialect::isNvlCall(node) && node.text == QLatin1String("NVL"))
+            return coalesce(node.kids, 0, node.kids.size(), QLatin1String("IFNULL("), node.type);
         if ((node.text == QLatin1String("TRUNC") || node.text == QLatin1String("ROUND")) && node.kids.size() == 1
             && at(node.kids[0]).type == Type::Date) {
             // to the day as a date: a day count before 1899-12-30 is negative, where
@@ -453,15 +455,16 @@ private:
     }
 
     // COALESCE (or ORA_NVL) is the first value that is not NULL, however its arguments are
-    // grouped: groups of at most a hundred keep each call, and the nesting, small.
-    void coalesce(const std::vector<int>& args, size_t from, size_t to, QLatin1String open) {
+    // grouped: groups of at most a hundred keep each call, and the nesting, small. A text
+    // among numbers is made a number, as Oracle converts NVL's arguments to the first's type.
+    void coalesce(const std::vector<int>& args, size_t from, size_t to, QLatin1String open, Type type) {
         constexpr size_t perCall = 100;
-        if (to - from == 1) return write(args[from]);
+        if (to - from == 1) return operand(args[from], type);
         m_out += open;
         const size_t step = to - from <= perCall ? 1 : (to - from + perCall - 1) / perCall;
         for (size_t i = from; i < to; i += step) {
             if (i > from) m_out += QLatin1String(", ");
-            coalesce(args, i, std::min(to, i + step), open);
+            coalesce(args, i, std::min(to, i + step), open, type);
         }
         m_out += u')';
     }
