@@ -401,6 +401,7 @@ const DigitsCase digitsCases[] = {
     {"remainder_by_zero", "SELECT MOD(' 7 ', 0) FROM DUAL", "7"},
     {"date_difference_cut", "SELECT TO_CHAR(TRUNC(TO_DATE('2024-12-31 23:59:59', 'YYYY-MM-DD HH24:MI:SS') - TO_DATE('2024-01-01', 'YYYY-MM-DD'), 12)) FROM DUAL", "365.999988425925"},
     {"signed_sum_rounded", "SELECT TO_CHAR(ROUND(-(0.1234567890124 + 0.0000000000000999999), 12)) FROM DUAL", "-.123456789012"},
+    {"places_of_a_run", "SELECT TO_CHAR(ROUND(1.25, VALOR / 10 + 1 / 3)) FROM VELSO.ITENS WHERE ID = 1", "1.3"},
     {"whole_number_beyond_doubles_cut", "SELECT TO_CHAR(TRUNC(12345678901234567, -2)) FROM DUAL", "12345678901234500"},
 };
 

@@ -440,13 +440,14 @@ private:
         m_out += u'(';
         if (node.star) m_out += u'*';
         if (node.distinct) m_out += QLatin1String("DISTINCT ");
-        // MOD, SUM, AVG, TRUNC and ROUND read every digit of their arguments
-        static const QStringList exactReaders = {QStringLiteral("MOD"), QStringLiteral("SUM"), QStringLiteral("AVG"),
-                                                 QStringLiteral("TRUNC"), QStringLiteral("ROUND")};
+        // MOD, SUM and AVG read every digit of their arguments, TRUNC and ROUND of their
+        // first (a text second one is a date format)
+        static const QStringList exactReaders = {QStringLiteral("MOD"), QStringLiteral("SUM"), QStringLiteral("AVG")};
         const bool exactArguments = exactReaders.contains(node.text);
+        const bool exactFirst = node.text == QLatin1String("TRUNC") || node.text == QLatin1String("ROUND");
         for (size_t i = 0; i < args; ++i) {
             if (i) m_out += QLatin1String(", ");
-            if (exactArguments) digitsOperand(node.kids[i]);
+            if (exactArguments || (exactFirst && i == 0)) digitsOperand(node.kids[i]);
             else if (textArgument(node.text, i) && givesDigits(node.kids[i])) numberText(node.kids[i]);
             else write(node.kids[i]);
         }
