@@ -23,17 +23,15 @@ struct Running {
     ExactDecimal decimal;
     double binary = 0;
 
-    static bool read(sqlite3_value* v, double x, ExactDecimal& out) { return exactNumber(v, x, out); }
-
     void start(sqlite3_value* v, double x) {
         binary = x;
-        exact = read(v, x, decimal);
+        exact = exactNumber(v, x, decimal);
     }
 
     void apply(char op, sqlite3_value* v, double y) {
         if (exact) {
             ExactDecimal operand;
-            if (read(v, y, operand) && exactly(op, operand)) return;
+            if (exactNumber(v, y, operand) && exactly(op, operand)) return;
             binary = decimal.toDouble();   // the operation left the value as it was
             exact = false;
         }
@@ -57,13 +55,10 @@ struct Running {
     // `keepDigits`: for a run inside another, which reads a text digit by digit; a value
     // that a double holds exactly (15 digits or fewer) stays a number even so.
     void result(sqlite3_context* ctx, bool keepDigits) const {
+        if (!exact) return resultNumber(ctx, binary);
         std::int64_t whole;
-        if (exact && decimal.toInt64(whole)) return sqlite3_result_int64(ctx, whole);
-        if (exact && keepDigits && decimal.digits() > 15) {
-            const std::string text = decimal.text();
-            return sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
-        }
-        resultNumber(ctx, exact ? decimal.toDouble() : binary);
+        if (keepDigits && !decimal.toInt64(whole) && resultDigits(ctx, decimal)) return;
+        resultExact(ctx, decimal);
     }
 };
 

@@ -366,8 +366,12 @@ private:
         const Node& c = at(n);
         if (c.type != Type::Number) return false;
         if (c.kind == Kind::Chain) return true;
-        const size_t args = !c.kids.empty() && at(c.kids.back()).kind == Kind::Over ? c.kids.size() - 1 : c.kids.size();
-        return c.kind == Kind::Call && !c.star && args == 1 && (c.text == QLatin1String("SUM") || c.text == QLatin1String("AVG"));
+        return c.kind == Kind::Call && !c.star && argumentCount(c) == 1 && (c.text == QLatin1String("SUM") || c.text == QLatin1String("AVG"));
+    }
+
+    // A call's arguments, its OVER clause (the last kid, when windowed) not counted.
+    size_t argumentCount(const Node& call) const {
+        return !call.kids.empty() && at(call.kids.back()).kind == Kind::Over ? call.kids.size() - 1 : call.kids.size();
     }
 
     // A value that gives digits, or one signed: -(a - b) is the run's digits times -1.
@@ -431,7 +435,7 @@ private:
             m_out += QLatin1String(", 'DD')");
             return;
         }
-        const size_t args = !node.kids.empty() && at(node.kids.back()).kind == Kind::Over ? node.kids.size() - 1 : node.kids.size();
+        const size_t args = argumentCount(node);
         if (node.text == QLatin1String("TO_CHAR") && args == 1 && givesDigits(node.kids[0])) return numberText(node.kids[0]);
         if (keepDigits)   // SUM or AVG read digit by digit next
             m_out += node.text == QLatin1String("SUM") ? QLatin1String("ORA_SUM_DIGITS") : QLatin1String("ORA_AVG_DIGITS");

@@ -2,6 +2,7 @@
 #include "db/sqlite/ExactAggregates.h"
 
 #include "db/sqlite/ExactDecimal.h"
+#include "db/sqlite/FunctionSupport.h"
 
 #include "db/dialect/NumberText.h"
 
@@ -98,23 +99,15 @@ void avgResult(sqlite3_context* ctx) {
     sqlite3_result_double(ctx, a->sum.dividedBy(a->count).toDouble());
 }
 
-// The digits variants, for a value that ORA_ARITHMETIC, MOD or ORA_NUMBER_TEXT reads: one of
-// more digits than a double holds comes as its text.
-bool resultDigits(sqlite3_context* ctx, const ExactDecimal& v) {
-    if (v.digits() <= 15) return false;
-    const std::string text = v.text();
-    sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
-    return true;
-}
-
+// The digits variants, for a value read digit by digit next (fn::resultDigits).
 void sumDigitsResult(sqlite3_context* ctx) {
     const Accumulator* a = accumulator(ctx, false);
-    if (!a || a->count == 0 || !resultDigits(ctx, a->sum)) sumResult(ctx);
+    if (!a || a->count == 0 || !fn::resultDigits(ctx, a->sum)) sumResult(ctx);
 }
 
 void avgDigitsResult(sqlite3_context* ctx) {
     const Accumulator* a = accumulator(ctx, false);
-    if (!a || a->count == 0 || !resultDigits(ctx, a->sum.dividedBy(a->count))) avgResult(ctx);
+    if (!a || a->count == 0 || !fn::resultDigits(ctx, a->sum.dividedBy(a->count))) avgResult(ctx);
 }
 
 void registerAggregate(sqlite3* db, const char* name, void (*result)(sqlite3_context*)) {

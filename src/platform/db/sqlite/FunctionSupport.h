@@ -49,15 +49,6 @@ inline bool exactNumber(sqlite3_value* v, double x, ExactDecimal& out) {
     return ExactDecimal::fromDouble(x, out);
 }
 
-// An exact value as a result: an integer when it is a whole one, else the nearest double.
-inline void resultExact(sqlite3_context* ctx, const ExactDecimal& v) {
-    std::int64_t whole;
-    if (v.toInt64(whole)) return sqlite3_result_int64(ctx, whole);
-    const double x = v.toDouble();
-    if (x > -9e15 && x < 9e15 && x == double(sqlite3_int64(x))) sqlite3_result_int64(ctx, sqlite3_int64(x));
-    else sqlite3_result_double(ctx, x);
-}
-
 inline bool isNumeric(sqlite3_value* v) {
     const int t = sqlite3_value_type(v);
     return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
@@ -66,6 +57,23 @@ inline bool isNumeric(sqlite3_value* v) {
 inline void resultNumber(sqlite3_context* ctx, double x) {
     if (x > -9e15 && x < 9e15 && x == double(sqlite3_int64(x))) sqlite3_result_int64(ctx, sqlite3_int64(x));
     else sqlite3_result_double(ctx, x);
+}
+
+// An exact value as a result: an integer when it is a whole one, else the nearest double.
+inline void resultExact(sqlite3_context* ctx, const ExactDecimal& v) {
+    std::int64_t whole;
+    if (v.toInt64(whole)) return sqlite3_result_int64(ctx, whole);
+    resultNumber(ctx, v.toDouble());
+}
+
+// For a value that the next reader takes digit by digit (ORA_ARITHMETIC, MOD, TRUNC, ROUND,
+// ORA_NUMBER_TEXT): one of more digits than a double holds is given as its text. False,
+// with no result set, for a value a double holds.
+inline bool resultDigits(sqlite3_context* ctx, const ExactDecimal& v) {
+    if (v.digits() <= 15) return false;
+    const std::string text = v.text();
+    sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    return true;
 }
 
 // The argument as Oracle text (numbers written as Oracle does); empty for NULL.

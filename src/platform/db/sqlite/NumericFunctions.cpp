@@ -108,7 +108,6 @@ bool isDayUnit(sqlite3_value* unit) {
     return sqlite3_value_bytes(unit) == 2 && std::memcmp(sqlite3_value_text(unit), "DD", 2) == 0;
 }
 
-// TRUNC(number [, digits]) toward zero; TRUNC(date [, unit]) to the day (or unit).
 // The digits of a number to round or cut: every one of an integer or a text (a run's
 // digits, a number written as text); a double's 15 significant digits, so that 2.675 (in
 // binary 2.67499...) rounds to 2.68 as Oracle's decimal 2.675 does.
@@ -124,6 +123,7 @@ double wholeOf(sqlite3_value* v, double x, bool truncate) {
     return fromDecimal(roundDecimal(digitsOf(v, x), 0, truncate));
 }
 
+// TRUNC(number [, digits]) toward zero; TRUNC(date [, unit]) to the day (or unit).
 void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     double x;
