@@ -403,6 +403,16 @@ const DigitsCase digitsCases[] = {
     {"signed_sum_rounded", "SELECT TO_CHAR(ROUND(-(0.1234567890124 + 0.0000000000000999999), 12)) FROM DUAL", "-.123456789012"},
     {"places_of_a_run", "SELECT TO_CHAR(ROUND(1.25, VALOR / 10 + 1 / 3)) FROM VELSO.ITENS WHERE ID = 1", "1.3"},
     {"whole_number_beyond_doubles_cut", "SELECT TO_CHAR(TRUNC(12345678901234567, -2)) FROM DUAL", "12345678901234500"},
+    // every quotient keeps 37 significant digits, rounded half away from zero
+    {"quotient_rounded", "SELECT (-2 / 3) || '' FROM DUAL", "-.6666666666666666666666666666666666667"},
+    {"quotient_of_a_long_divisor", "SELECT (2 / 0.3333333333) || '' FROM DUAL", "6.000000000600000000060000000006"},
+    {"quotient_of_a_long_dividend", "SELECT TO_CHAR(99999999999999999999999999999999999999 / 1) FROM DUAL", "100000000000000000000000000000000000000"},
+    {"date_difference_of_a_second", "SELECT TO_CHAR(TO_DATE('2024-01-01 00:00:01', 'YYYY-MM-DD HH24:MI:SS') - TO_DATE('2024-01-01', 'YYYY-MM-DD')) FROM DUAL",
+     ".00001157407407407407407407407407407407407"},
+    {"reciprocal_of_a_second", "SELECT TO_CHAR(FLOOR(1 / (TO_DATE('2024-01-01', 'YYYY-MM-DD') - TO_DATE('2024-01-01 00:00:01', 'YYYY-MM-DD HH24:MI:SS')))) FROM DUAL", "-86401"},
+    {"average_of_thirds", "SELECT AVG(X) || '' FROM (SELECT 1 X FROM DUAL UNION ALL SELECT 1 FROM DUAL UNION ALL SELECT 2 FROM DUAL)", "1.333333333333333333333333333333333333"},
+    {"average_of_distinct_values", "SELECT AVG(DISTINCT X) || '' FROM (SELECT 1 X FROM DUAL UNION ALL SELECT 1 FROM DUAL UNION ALL SELECT 2 FROM DUAL UNION ALL SELECT 4 FROM DUAL)",
+     "2.333333333333333333333333333333333333"},
 };
 
 class DigitsAsText : public Conformance, public testing::WithParamInterface<std::tuple<std::string, DigitsCase>> {};

@@ -23,6 +23,17 @@ namespace {
 constexpr int maxPrepared = 500;
 constexpr int maxNameBytes = 63;   // the server's longest name (NAMEDATALEN - 1)
 
+// The session's quotient (PgEmitter.h), rounded half away from zero to 37 significant
+// digits: the whole quotient at 10^-300, cut (which the rounding after it cannot tell from
+// the exact quotient: NUMBER's smallest quotient is 10^-256), rounded at its 37th digit.
+// One expression, so that the planner writes it in place where its arguments are simple.
+QString quotientDefinition() {
+    return QStringLiteral("CREATE OR REPLACE FUNCTION %1(a NUMERIC, b NUMERIC) RETURNS NUMERIC"
+                          " LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS"
+                          " $$SELECT TRIM_SCALE(ROUND(DIV(a * 1e300, b), LEAST(0, 37 - LENGTH(ABS(DIV(a * 1e300, b))::TEXT))) * 1e-300)$$")
+        .arg(QLatin1String(quotientFunction));
+}
+
 } // namespace
 
 PgConnection::PgConnection(PGconn* conn) : m_conn(conn), m_catalog(conn) {}
@@ -76,6 +87,12 @@ void PgConnection::start() {
     const double ours = (DateTime::fromQDateTime(before).days + DateTime::fromQDateTime(after).days) / 2;
     if (server.isValid()) m_clockSkewDays = DateTime::fromQDateTime(server).days - ours;
     m_catalog.declareRoutines(m_routines);
+    // a session that may not make temporary objects divides with the server's own digits
+    try {
+        postgres::run(m_conn, quotientDefinition());
+    } catch (const Error&) {
+        m_translations.setExactQuotients(false);
+    }
 }
 
 QDateTime PgConnection::sysdate() const {

@@ -29,7 +29,13 @@ struct Emitted {
 inline constexpr const char* sysdateBind = "SYS$DATE";
 inline constexpr const char* userBind = "SYS$USER";
 
-Emitted emitStatement(const dialect::Statement& statement);
+// The session's function of a quotient rounded to 37 significant digits (PgConnection
+// makes it when the session starts): every division, average and date difference goes
+// through it, so that its digits are the embedded back end's. Without it (a session that
+// may not make temporary objects) the server's own division is written.
+inline constexpr const char* quotientFunction = "pg_temp.velso_quotient";
+
+Emitted emitStatement(const dialect::Statement& statement, bool exactQuotients = true);
 QString emitRaw(const std::vector<dialect::Token>& tokens);
 
 // The server function of a routine: "VELSO.PKG_VELSO.GET_EMPRESA" ->

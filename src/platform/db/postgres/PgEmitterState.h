@@ -15,7 +15,8 @@ struct Wrap {
 
 class PgEmitter {
 public:
-    explicit PgEmitter(const dialect::Statement& statement) : m_tree(statement.tree), m_tokens(statement.tokens) {}
+    PgEmitter(const dialect::Statement& statement, bool exactQuotients)
+        : m_tree(statement.tree), m_tokens(statement.tokens), m_exactQuotients(exactQuotients) {}
 
     void write(int n);
     QString takeText() { return std::move(m_out); }
@@ -66,10 +67,12 @@ private:
     void caseExpression(const dialect::Node& node);
     void decode(const dialect::Node& node);
     void coalesce(const std::vector<int>& args, bool evaluateAll);
+    void average(const dialect::Node& node, size_t argc);
     bool daysBetweenTruncs(int left, int right);
 
     const dialect::Tree& m_tree;
     const std::vector<dialect::Token>& m_tokens;
+    const bool m_exactQuotients;
     QString m_out;
     QStringList m_binds;
     int m_derived = 0;

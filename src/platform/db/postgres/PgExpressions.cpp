@@ -391,11 +391,14 @@ void PgEmitter::chain(int n) {
             t = Type::Number;
         }
         if ((op == QLatin1String("+") || op == QLatin1String("-")) && t == Type::Date && kt == Type::Date) {
-            // thirty places, not the few the server's division would give a small difference
-            wrapSoFar({QStringLiteral("(CAST(EXTRACT(EPOCH FROM ("), QString()});
+            // the seconds between them, a quotient in days; thirty places without the function,
+            // not the few the server's division would give a small difference
+            wrapSoFar({m_exactQuotients ? QString::fromLatin1(quotientFunction) + QStringLiteral("(CAST(EXTRACT(EPOCH FROM (")
+                                        : QStringLiteral("(CAST(EXTRACT(EPOCH FROM ("),
+                       QString()});
             m_out += QLatin1String(" - ");
             operand(k, true);
-            m_out += QLatin1String(")) AS NUMERIC(60, 30)) / 86400)");
+            m_out += m_exactQuotients ? QLatin1String(")) AS NUMERIC), 86400)") : QLatin1String(")) AS NUMERIC(60, 30)) / 86400)");
             t = Type::Number;
         } else if (t == Type::Date && !givenDayCount(k)) {
             // a count the row gives moves the date in seconds: a count too large for the
@@ -425,9 +428,12 @@ void PgEmitter::chain(int n) {
             t = Type::Date;
         } else if (op == QLatin1String("/")) {
             // Oracle's numbers never divide as whole numbers
-            m_out += QLatin1String(zeroDivisorGivesNull() ? " / NULLIF(" : " / ");
+            if (m_exactQuotients) wrapSoFar({QString::fromLatin1(quotientFunction) + u'(', QStringLiteral(", ")});
+            else m_out += QLatin1String(" / ");
+            if (zeroDivisorGivesNull()) m_out += QLatin1String("NULLIF(");
             typed(k, toNumber);
             if (zeroDivisorGivesNull()) m_out += QLatin1String(", 0)");
+            if (m_exactQuotients) m_out += u')';
         } else {
             // a bracketed operand keeps its brackets, also after a +: the server finds a
             // GROUP BY expression only as a whole operand (GROUP BY A + 0 ... 3 + (A + 0))
@@ -906,6 +912,7 @@ void PgEmitter::call(const Node& node) {
         text("), '')");
         return;
     }
+    if (f == QLatin1String("AVG") && argc == 1 && m_exactQuotients) return average(node, argc);
     if ((f == QLatin1String("SUM") || f == QLatin1String("AVG")) && argc == 1 && !node.distinct && at(k[0]).type == Type::Null) {
         // of a NULL: the server needs to know it sums numbers
         m_out += f + u'(';
@@ -920,6 +927,25 @@ void PgEmitter::call(const Node& node) {
     list(k, 0, k.size());
     m_out += u')';
     if (argc < k.size()) over(at(k.back()));
+}
+
+// AVG is the quotient of SUM by COUNT, with the digits of every other quotient (the
+// server's own keeps as many places as its values have, from 16 significant digits).
+void PgEmitter::average(const Node& node, size_t argc) {
+    const std::vector<int>& k = node.kids;
+    auto aggregate = [&](const char* f) {
+        m_out += QLatin1String(f);
+        if (node.distinct) m_out += QLatin1String("DISTINCT ");
+        if (at(k[0]).type == Type::Null) asNumber(k[0]);   // the server needs to know it sums numbers
+        else write(k[0]);
+        m_out += u')';
+        if (argc < k.size()) over(at(k.back()));
+    };
+    m_out += QString::fromLatin1(quotientFunction) + u'(';
+    aggregate("SUM(");
+    m_out += QLatin1String(", ");
+    aggregate("COUNT(");
+    m_out += u')';
 }
 
 } // namespace db::postgres

@@ -444,9 +444,10 @@ private:
         m_out += u'(';
         if (node.star) m_out += u'*';
         if (node.distinct) m_out += QLatin1String("DISTINCT ");
-        // MOD, SUM and AVG read every digit of their arguments, TRUNC and ROUND of their
+        // MOD, SUM, AVG, CEIL and FLOOR read every digit of their arguments, TRUNC and ROUND of their
         // first (a text second one is a date format)
-        static const QStringList exactReaders = {QStringLiteral("MOD"), QStringLiteral("SUM"), QStringLiteral("AVG")};
+        static const QStringList exactReaders = {QStringLiteral("MOD"), QStringLiteral("SUM"), QStringLiteral("AVG"),
+                                                 QStringLiteral("CEIL"), QStringLiteral("FLOOR")};
         const bool exactArguments = exactReaders.contains(node.text);
         const bool exactFirst = node.text == QLatin1String("TRUNC") || node.text == QLatin1String("ROUND");
         for (size_t i = 0; i < args; ++i) {

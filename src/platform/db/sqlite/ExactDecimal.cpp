@@ -52,6 +52,23 @@ Int128 roundTo(Int128 c, int from, int to) {
     return c < 0 ? -Int128(q) : Int128(q);
 }
 
+// A quotient q with remainder r of divisor d (q x 10^exponent so far) rounded half away
+// from zero to ExactDecimal::kQuotientDigits significant digits: whatever the dividend's
+// length, every quotient keeps the same number of digits, as the server back end's do.
+void roundQuotient(UInt128& q, UInt128 r, UInt128 d, int& exponent) {
+    bool up = r != 0 && r >= d - r;   // r / d >= 1/2, without overflowing 2r
+    while (digitCount(Int128(q)) > ExactDecimal::kQuotientDigits) {
+        // the digit let go decides (the remainder below it only breaks no tie: >= 5 rounds up)
+        up = q % 10 >= 5;
+        q /= 10;
+        ++exponent;
+    }
+    if (up && digitCount(Int128(++q)) > ExactDecimal::kQuotientDigits) {
+        q /= 10;
+        ++exponent;
+    }
+}
+
 // Powers of ten that doubles hold exactly.
 constexpr double kExactPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 constexpr double kTwo53 = 9007199254740992.0;
@@ -200,24 +217,17 @@ bool ExactDecimal::subtract(const ExactDecimal& other) { return add(ExactDecimal
 
 ExactDecimal ExactDecimal::dividedBy(std::int64_t divisor) const {
     const UInt128 d = UInt128(divisor);
-    UInt128 u = magnitude(m_coefficient);
-    UInt128 q = u / d;
-    UInt128 r = u % d;
+    const UInt128 u = magnitude(m_coefficient);
+    UInt128 q = u / d, r = u % d;
     int exponent = m_exponent;
-    // Long division, one digit at a time, up to 38 significant digits.
-    while (r != 0 && digitCount(Int128(q)) < kDigits) {
+    // long division, one digit at a time, up to the quotient's digits
+    while (r != 0 && digitCount(Int128(q)) < kQuotientDigits) {
         r *= 10;
         q = q * 10 + r / d;
         r %= d;
         --exponent;
     }
-    if (r * 2 >= d && r != 0) {
-        ++q;
-        if (q == UInt128(kLimit)) {
-            q /= 10;
-            ++exponent;
-        }
-    }
+    roundQuotient(q, r, d, exponent);
     return ExactDecimal(m_coefficient < 0 ? -Int128(q) : Int128(q), q == 0 ? 0 : exponent);
 }
 
@@ -264,18 +274,15 @@ bool ExactDecimal::divide(const ExactDecimal& divisor) {
     const UInt128 u = magnitude(m_coefficient);
     UInt128 q = u / d, r = u % d;
     int exponent = m_exponent - de;
-    // long division, as many digits at a time as fit, up to 37 of the quotient
-    while (r != 0 && digitCount(Int128(q)) < kDigits - 1) {
-        const int k = std::max(1, std::min(kDigits - nd, kDigits - 1 - digitCount(Int128(q))));
+    // long division, as many digits at a time as fit, up to the quotient's digits
+    while (r != 0 && digitCount(Int128(q)) < kQuotientDigits) {
+        const int k = std::max(1, std::min(kDigits - nd, kQuotientDigits - digitCount(Int128(q))));
         r *= UInt128(pow10(k));
         q = q * UInt128(pow10(k)) + r / d;
         r %= d;
         exponent -= k;
     }
-    if (r != 0 && r * 2 >= d && ++q == UInt128(kLimit)) {
-        q /= 10;
-        ++exponent;
-    }
+    roundQuotient(q, r, d, exponent);
     const Int128 c = (m_coefficient < 0) != (divisor.m_coefficient < 0) ? -Int128(q) : Int128(q);
     if (digitCount(c) + exponent > kMaxMagnitude) return false;
     m_coefficient = c;

@@ -40,16 +40,17 @@ public:
     bool add(const ExactDecimal& other);
     bool subtract(const ExactDecimal& other);
 
-    // This value divided by `divisor` (> 0), rounded half away from zero to 38 significant
-    // digits.
+    // This value divided by `divisor` (> 0), rounded half away from zero to kQuotientDigits
+    // significant digits.
     ExactDecimal dividedBy(std::int64_t divisor) const;
 
     // The product: exact when the factors have 38 digits between them; else the longer one
     // is first rounded (half away from zero) so that they do, keeping 19 digits or more.
     // False on numeric overflow (the value unchanged).
     bool multiply(const ExactDecimal& other);
-    // The quotient by `divisor` (not zero) to 37 significant digits or more, rounded half
-    // away from zero; false on numeric overflow or a zero divisor (the value unchanged).
+    // The quotient by `divisor` (not zero), rounded half away from zero to kQuotientDigits
+    // significant digits (a divisor of 38 digits is first rounded to 37); false on numeric
+    // overflow or a zero divisor (the value unchanged).
     bool divide(const ExactDecimal& divisor);
 
     // The value as an integer when it is a whole number within 64 bits.
@@ -67,6 +68,9 @@ public:
     bool remainder(const ExactDecimal& divisor, ExactDecimal& out) const;
 
     static constexpr int kDigits = 38;
+    // Every quotient (a division, an average, a date difference) keeps this many significant
+    // digits on both back ends, so that a quotient made text reads alike on either.
+    static constexpr int kQuotientDigits = 37;
     static constexpr int kMaxMagnitude = 126;   // |value| < 10^126
     static constexpr int kMinMagnitude = 130;   // a text below 10^-130 reads as zero
 

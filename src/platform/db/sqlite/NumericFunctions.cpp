@@ -175,8 +175,22 @@ void mod(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void greatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, 1); }
 void least(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, -1); }
-void ceil(sqlite3_context* ctx, int, sqlite3_value** argv) { unary(ctx, argv[0], [](double x) { return std::ceil(x); }); }
-void floor(sqlite3_context* ctx, int, sqlite3_value** argv) { unary(ctx, argv[0], [](double x) { return std::floor(x); }); }
+// CEIL(n) and FLOOR(n) on the digits of a run as well: a quotient a little past a whole
+// number (86400.000...03) is not that number, though its double is.
+void wholeToward(sqlite3_context* ctx, sqlite3_value* v, bool up) {
+    double x;
+    if (number(ctx, v, x) != Arg::Ok) return sqlite3_value_type(v) == SQLITE_NULL ? sqlite3_result_null(ctx) : void();
+    if (sqlite3_value_type(v) == SQLITE_FLOAT) return resultNumber(ctx, up ? std::ceil(x) : std::floor(x));
+    const Decimal d = digitsOf(v, x);
+    Decimal whole = roundDecimal(d, 0, true);
+    const bool fraction = decimalText(whole) != decimalText(d);
+    double out = fromDecimal(whole);
+    if (fraction && up != d.negative) out += up ? 1 : -1;
+    resultNumber(ctx, out);
+}
+
+void ceil(sqlite3_context* ctx, int, sqlite3_value** argv) { wholeToward(ctx, argv[0], true); }
+void floor(sqlite3_context* ctx, int, sqlite3_value** argv) { wholeToward(ctx, argv[0], false); }
 
 // TO_NUMBER(text [, format]): group separators and currency signs of the format are ignored.
 void toNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
