@@ -23,15 +23,20 @@ namespace {
 constexpr int maxPrepared = 500;
 constexpr int maxNameBytes = 63;   // the server's longest name (NAMEDATALEN - 1)
 
-// The session's quotient (PgEmitter.h), rounded half away from zero to 37 significant
-// digits: the whole quotient at 10^-300, cut (which the rounding after it cannot tell from
-// the exact quotient: NUMBER's smallest quotient is 10^-256), rounded at its 37th digit.
-// One expression, so that the planner writes it in place where its arguments are simple.
-QString quotientDefinition() {
-    return QStringLiteral("CREATE OR REPLACE FUNCTION %1(a NUMERIC, b NUMERIC) RETURNS NUMERIC"
-                          " LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS"
-                          " $$SELECT TRIM_SCALE(ROUND(DIV(a * 1e300, b), LEAST(0, 37 - LENGTH(ABS(DIV(a * 1e300, b))::TEXT))) * 1e-300)$$")
-        .arg(QLatin1String(quotientFunction));
+// The session's number functions (PgEmitter.h), each one expression, so that the planner
+// writes it in place where its arguments are simple. The quotient, rounded half away from
+// zero to 37 significant digits: the whole quotient at 10^-300, cut (which the rounding after
+// it cannot tell from the exact quotient: NUMBER's smallest quotient is 10^-256), rounded at
+// its 37th digit. A number rounded half away from zero to 38 significant digits.
+QStringList numberFunctions() {
+    return {QStringLiteral("CREATE OR REPLACE FUNCTION %1(a NUMERIC, b NUMERIC) RETURNS NUMERIC"
+                           " LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS"
+                           " $$SELECT TRIM_SCALE(ROUND(DIV(a * 1e300, b), LEAST(0, 37 - LENGTH(ABS(DIV(a * 1e300, b))::TEXT))) * 1e-300)$$")
+                .arg(QLatin1String(quotientFunction)),
+            QStringLiteral("CREATE OR REPLACE FUNCTION %1(a NUMERIC) RETURNS NUMERIC"
+                           " LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS"
+                           " $$SELECT TRIM_SCALE(ROUND(a, 338 - LENGTH(TRUNC(ABS(a) * 1e300)::TEXT)))$$")
+                .arg(QLatin1String(numberFunction))};
 }
 
 } // namespace
@@ -89,9 +94,9 @@ void PgConnection::start() {
     m_catalog.declareRoutines(m_routines);
     // a session that may not make temporary objects divides with the server's own digits
     try {
-        postgres::run(m_conn, quotientDefinition());
+        for (const QString& definition : numberFunctions()) postgres::run(m_conn, definition);
     } catch (const Error&) {
-        m_translations.setExactQuotients(false);
+        m_translations.setSessionNumbers(false);
     }
 }
 

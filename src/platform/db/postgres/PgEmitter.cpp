@@ -282,8 +282,8 @@ void PgEmitter::update(const Node& node) {
     if (node.kids.back() >= 0) write(node.kids.back());
 }
 
-Emitted emitStatement(const dialect::Statement& statement, bool exactQuotients) {
-    PgEmitter e(statement, exactQuotients);
+Emitted emitStatement(const dialect::Statement& statement, bool sessionNumbers) {
+    PgEmitter e(statement, sessionNumbers);
     e.write(statement.tree.root);
     return {e.takeText(), e.binds()};
 }

@@ -29,13 +29,15 @@ struct Emitted {
 inline constexpr const char* sysdateBind = "SYS$DATE";
 inline constexpr const char* userBind = "SYS$USER";
 
-// The session's function of a quotient rounded to 37 significant digits (PgConnection
-// makes it when the session starts): every division, average and date difference goes
-// through it, so that its digits are the embedded back end's. Without it (a session that
-// may not make temporary objects) the server's own division is written.
+// The session's number functions (PgConnection makes them when the session starts), so
+// that computed numbers have the embedded back end's digits: every division, average and
+// date difference is a quotient rounded to 37 significant digits, a computed sum or product
+// (not of columns, literals and binds alone) is rounded to 38. Without them (a session
+// that may not make temporary objects) the server's own arithmetic is written.
 inline constexpr const char* quotientFunction = "pg_temp.velso_quotient";
+inline constexpr const char* numberFunction = "pg_temp.velso_number";
 
-Emitted emitStatement(const dialect::Statement& statement, bool exactQuotients = true);
+Emitted emitStatement(const dialect::Statement& statement, bool sessionNumbers = true);
 QString emitRaw(const std::vector<dialect::Token>& tokens);
 
 // The server function of a routine: "VELSO.PKG_VELSO.GET_EMPRESA" ->

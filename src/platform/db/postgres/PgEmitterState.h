@@ -15,8 +15,8 @@ struct Wrap {
 
 class PgEmitter {
 public:
-    PgEmitter(const dialect::Statement& statement, bool exactQuotients)
-        : m_tree(statement.tree), m_tokens(statement.tokens), m_exactQuotients(exactQuotients) {}
+    PgEmitter(const dialect::Statement& statement, bool sessionNumbers)
+        : m_tree(statement.tree), m_tokens(statement.tokens), m_sessionNumbers(sessionNumbers) {}
 
     void write(int n);
     QString takeText() { return std::move(m_out); }
@@ -55,6 +55,7 @@ private:
     void dayCount(int n);
     bool hugeDayCount(int n);
     bool givenDayCount(int n) const;
+    bool isLeaf(int n) const;
     const dialect::Node& unsignedNode(int n) const;
     void valueAs(int n, dialect::Type type);
     void nullTested(int n);
@@ -72,7 +73,7 @@ private:
 
     const dialect::Tree& m_tree;
     const std::vector<dialect::Token>& m_tokens;
-    const bool m_exactQuotients;
+    const bool m_sessionNumbers;
     QString m_out;
     QStringList m_binds;
     int m_derived = 0;

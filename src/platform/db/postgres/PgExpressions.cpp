@@ -341,6 +341,13 @@ bool PgEmitter::daysBetweenTruncs(int left, int right) {
     return true;
 }
 
+// A column, literal or bind, signed or not: a number with NUMBER's digits at most.
+bool PgEmitter::isLeaf(int n) const {
+    const Node& node = unsignedNode(n);
+    return node.kind == Kind::Number || node.kind == Kind::String || node.kind == Kind::Null || node.kind == Kind::Bind
+        || node.kind == Kind::Name;
+}
+
 // One precedence level of operators, left to right, with Oracle's conversions: a run of
 // || is one CONCAT, dates move by days, text in arithmetic is read as a number. What
 // wraps the value so far opens at the front, so the text grows linearly with the chain.
@@ -366,6 +373,7 @@ void PgEmitter::chain(int n) {
         operand(node.kids[0], true);
     }
     bool inConcat = false;
+    bool computed = !isLeaf(node.kids[0]);   // the value so far: more than a column, literal or bind
     for (size_t i = 1; i < node.kids.size(); ++i) {
         const QString& op = node.ops[qsizetype(i - 1)];
         const int k = node.kids[i];
@@ -393,12 +401,12 @@ void PgEmitter::chain(int n) {
         if ((op == QLatin1String("+") || op == QLatin1String("-")) && t == Type::Date && kt == Type::Date) {
             // the seconds between them, a quotient in days; thirty places without the function,
             // not the few the server's division would give a small difference
-            wrapSoFar({m_exactQuotients ? QString::fromLatin1(quotientFunction) + QStringLiteral("(CAST(EXTRACT(EPOCH FROM (")
+            wrapSoFar({m_sessionNumbers ? QString::fromLatin1(quotientFunction) + QStringLiteral("(CAST(EXTRACT(EPOCH FROM (")
                                         : QStringLiteral("(CAST(EXTRACT(EPOCH FROM ("),
                        QString()});
             m_out += QLatin1String(" - ");
             operand(k, true);
-            m_out += m_exactQuotients ? QLatin1String(")) AS NUMERIC), 86400)") : QLatin1String(")) AS NUMERIC(60, 30)) / 86400)");
+            m_out += m_sessionNumbers ? QLatin1String(")) AS NUMERIC), 86400)") : QLatin1String(")) AS NUMERIC(60, 30)) / 86400)");
             t = Type::Number;
         } else if (t == Type::Date && !givenDayCount(k)) {
             // a count the row gives moves the date in seconds: a count too large for the
@@ -428,19 +436,24 @@ void PgEmitter::chain(int n) {
             t = Type::Date;
         } else if (op == QLatin1String("/")) {
             // Oracle's numbers never divide as whole numbers
-            if (m_exactQuotients) wrapSoFar({QString::fromLatin1(quotientFunction) + u'(', QStringLiteral(", ")});
+            if (m_sessionNumbers) wrapSoFar({QString::fromLatin1(quotientFunction) + u'(', QStringLiteral(", ")});
             else m_out += QLatin1String(" / ");
             if (zeroDivisorGivesNull()) m_out += QLatin1String("NULLIF(");
             typed(k, toNumber);
             if (zeroDivisorGivesNull()) m_out += QLatin1String(", 0)");
-            if (m_exactQuotients) m_out += u')';
+            if (m_sessionNumbers) m_out += u')';
         } else {
+            // a computed operand's digits may run past NUMBER's 38: rounded as Oracle rounds
+            const bool rounded = m_sessionNumbers && (computed || !isLeaf(k));
+            if (rounded) wrapSoFar({QString::fromLatin1(numberFunction) + u'(', QString()});
             // a bracketed operand keeps its brackets, also after a +: the server finds a
             // GROUP BY expression only as a whole operand (GROUP BY A + 0 ... 3 + (A + 0))
             m_out += u' ' + op + u' ';
             if (kt == Type::Text || kt == Type::Null) asNumber(k);
             else arithmeticOperand(k, true);
+            if (rounded) m_out += u')';
         }
+        computed = true;
     }
     if (inConcat) m_out += QLatin1String("), '')");
     std::swap(body, m_out);
@@ -912,7 +925,7 @@ void PgEmitter::call(const Node& node) {
         text("), '')");
         return;
     }
-    if (f == QLatin1String("AVG") && argc == 1 && m_exactQuotients) return average(node, argc);
+    if (f == QLatin1String("AVG") && argc == 1 && m_sessionNumbers) return average(node, argc);
     if ((f == QLatin1String("SUM") || f == QLatin1String("AVG")) && argc == 1 && !node.distinct && at(k[0]).type == Type::Null) {
         // of a NULL: the server needs to know it sums numbers
         m_out += f + u'(';

@@ -54,21 +54,21 @@ private:
 };
 
 // Throws db::Error with an Oracle text (no statement set).
-// `exactQuotients`: the session has the quotient function (PgEmitter.h).
+// `sessionNumbers`: the session has the number functions (PgEmitter.h).
 Translation translateStatement(const QString& oracleText, const dialect::RoutineSet& routines, const BindTypedCatalog& catalog,
-                               bool exactQuotients = true);
+                               bool sessionNumbers = true);
 
 class TranslationCache {
 public:
     std::shared_ptr<const Translation> translate(const QString& oracleText, const dialect::RoutineSet& routines,
                                                  const BindTypedCatalog& catalog);
     void clear() { m_entries.clear(); }
-    // Whether the session has the quotient function; set once, before the first statement.
-    void setExactQuotients(bool exact) { m_exactQuotients = exact; }
+    // Whether the session has the number functions; set once, before the first statement.
+    void setSessionNumbers(bool exact) { m_sessionNumbers = exact; }
 
 private:
     QHash<QString, std::shared_ptr<const Translation>> m_entries;
-    bool m_exactQuotients = true;
+    bool m_sessionNumbers = true;
     quint64 m_generation = 0;
 };
 

@@ -52,6 +52,30 @@ Int128 roundTo(Int128 c, int from, int to) {
     return c < 0 ? -Int128(q) : Int128(q);
 }
 
+// The 256-bit product hi:lo of two magnitudes below 2^128.
+void wideProduct(UInt128 a, UInt128 b, UInt128& hi, UInt128& lo) {
+    const UInt128 mask = ~std::uint64_t(0);
+    const UInt128 a0 = a & mask, a1 = a >> 64, b0 = b & mask, b1 = b >> 64;
+    const UInt128 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const UInt128 middle = (p00 >> 64) + (p01 & mask) + (p10 & mask);   // below 3 x 2^64
+    lo = (middle << 64) | (p00 & mask);
+    hi = p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
+}
+
+// hi:lo divided by ten in place; the remainder, the digit let go.
+int wideDivideBy10(UInt128& hi, UInt128& lo) {
+    std::uint64_t limbs[4] = {std::uint64_t(hi >> 64), std::uint64_t(hi), std::uint64_t(lo >> 64), std::uint64_t(lo)};
+    UInt128 r = 0;
+    for (std::uint64_t& limb : limbs) {
+        const UInt128 cur = (r << 64) | limb;
+        limb = std::uint64_t(cur / 10);
+        r = cur % 10;
+    }
+    hi = (UInt128(limbs[0]) << 64) | limbs[1];
+    lo = (UInt128(limbs[2]) << 64) | limbs[3];
+    return int(r);
+}
+
 // A quotient q with remainder r of divisor d (q x 10^exponent so far) rounded half away
 // from zero to ExactDecimal::kQuotientDigits significant digits: whatever the dividend's
 // length, every quotient keeps the same number of digits, as the server back end's do.
@@ -232,25 +256,26 @@ ExactDecimal ExactDecimal::dividedBy(std::int64_t divisor) const {
 }
 
 bool ExactDecimal::multiply(const ExactDecimal& other) {
-    // the factors' digits cut to 38 in all, the finer ones rounded away, so the product fits
     Int128 a = m_coefficient, b = other.m_coefficient;
     int ea = m_exponent, eb = other.m_exponent;
     stripZeros(a, ea);
     stripZeros(b, eb);
-    const auto cut = [](Int128& c, int& e, int keep) {
-        const int drop = digitCount(c) - std::max(keep, 1);
-        if (drop <= 0) return;
-        c = roundTo(c, e, e + drop);
-        e += drop;
-    };
-    cut(a, ea, kDigits - std::min(digitCount(b), kDigits / 2));
-    cut(b, eb, kDigits - digitCount(a));
-    Int128 product;
-    if (__builtin_mul_overflow(a, b, &product)) return false;
     int exponent = ea + eb;
-    if (product >= kLimit || product <= -kLimit) {
-        product = roundTo(product, exponent, exponent + 1);
-        ++exponent;
+    Int128 product;
+    if (__builtin_mul_overflow(a, b, &product) || product >= kLimit || product <= -kLimit) {
+        // the exact product, in 256 bits, rounded half away from zero to 38 digits
+        UInt128 hi, lo;
+        wideProduct(magnitude(a), magnitude(b), hi, lo);
+        int dropped = 0;
+        while (hi != 0 || lo >= UInt128(kLimit)) {
+            dropped = wideDivideBy10(hi, lo);
+            ++exponent;
+        }
+        if (dropped >= 5 && ++lo == UInt128(kLimit)) {
+            lo /= 10;
+            ++exponent;
+        }
+        product = (a < 0) != (b < 0) ? -Int128(lo) : Int128(lo);
     }
     if (product != 0 && digitCount(product) + exponent > kMaxMagnitude) return false;
     m_coefficient = product;

@@ -44,9 +44,9 @@ public:
     // significant digits.
     ExactDecimal dividedBy(std::int64_t divisor) const;
 
-    // The product: exact when the factors have 38 digits between them; else the longer one
-    // is first rounded (half away from zero) so that they do, keeping 19 digits or more.
-    // False on numeric overflow (the value unchanged).
+    // The product, rounded half away from zero to 38 significant digits when it has more
+    // (as the server back end rounds a computed product); false on numeric overflow (the
+    // value unchanged).
     bool multiply(const ExactDecimal& other);
     // The quotient by `divisor` (not zero), rounded half away from zero to kQuotientDigits
     // significant digits (a divisor of 38 digits is first rounded to 37); false on numeric
