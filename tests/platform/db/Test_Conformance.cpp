@@ -256,6 +256,11 @@ std::vector<Bad> badInputs() {
         {"row_days_added", "SELECT TO_CHAR(CRIADO + VALOR / 7, 'YYYYMMDDHH24MISS') R FROM VELSO.ITENS WHERE ID = 1", 0, 20240111221709.0},
         {"row_days_taken", "SELECT TO_CHAR(CRIADO - VALOR / 3, 'YYYYMMDDHH24MISS') R FROM VELSO.ITENS WHERE ID = 1", 0, 20240107040000.0},
         {"row_days_before_a_date", "SELECT TO_CHAR(VALOR / 4 + CRIADO, 'YYYYMMDDHH24MISS') R FROM VELSO.ITENS WHERE ID = 1", 0, 20240113000000.0},
+        // a date past 9999 is refused where it is made, also when it is only read inside
+        {"date_past_9999_made_text", "SELECT TO_CHAR(TO_DATE('2024-01-01', 'YYYY-MM-DD') + (1000000 + 1000000 + 1000000), 'DDD') FROM DUAL", 1841, {}},
+        {"date_past_9999_concatenated", "SELECT 1 || (10000000 + TO_DATE('2024-01-01', 'YYYY-MM-DD')) FROM DUAL", 1841, {}},
+        {"row_days_past_9999_made_text", "SELECT TO_CHAR(CRIADO + VALOR * 300000, 'DDD') R FROM VELSO.ITENS WHERE ID = 1", 1841, {}},
+        {"last_day_of_9999", "SELECT TO_CHAR(TO_DATE('9999-12-31', 'YYYY-MM-DD') + 0.5, 'HH24') R FROM DUAL", 0, 12.0},
         {"months_past_9999", "SELECT ADD_MONTHS(TO_DATE('2024-01-01', 'YYYY-MM-DD'), 1000000) FROM DUAL", 1841, {}},
         {"months_past_9999_in_a_difference", "SELECT TO_DATE('2024-01-01', 'YYYY-MM-DD') - ADD_MONTHS(TO_DATE('2024-01-01', 'YYYY-MM-DD'), 12345678901234) FROM DUAL", 1841, {}},
         {"number_times_date", "SELECT 2 * SYSDATE FROM DUAL", 932, {}},

@@ -23,20 +23,25 @@ namespace {
 constexpr int maxPrepared = 500;
 constexpr int maxNameBytes = 63;   // the server's longest name (NAMEDATALEN - 1)
 
-// The session's number functions (PgEmitter.h), each one expression, so that the planner
-// writes it in place where its arguments are simple. The quotient, rounded half away from
+// The session's number functions (PgEmitter.h), each one expression and not STRICT (a NULL
+// gives NULL all the same), so that the planner writes it in place. The quotient, rounded half away from
 // zero to 37 significant digits: the whole quotient at 10^-300, cut (which the rounding after
 // it cannot tell from the exact quotient: NUMBER's smallest quotient is 10^-256), rounded at
 // its 37th digit. A number rounded half away from zero to 38 significant digits.
 QStringList numberFunctions() {
     return {QStringLiteral("CREATE OR REPLACE FUNCTION %1(a NUMERIC, b NUMERIC) RETURNS NUMERIC"
-                           " LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS"
+                           " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS"
                            " $$SELECT TRIM_SCALE(ROUND(DIV(a * 1e300, b), LEAST(0, 37 - LENGTH(ABS(DIV(a * 1e300, b))::TEXT))) * 1e-300)$$")
                 .arg(QLatin1String(quotientFunction)),
             QStringLiteral("CREATE OR REPLACE FUNCTION %1(a NUMERIC) RETURNS NUMERIC"
-                           " LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS"
+                           " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS"
                            " $$SELECT TRIM_SCALE(ROUND(a, 338 - LENGTH(TRUNC(ABS(a) * 1e300)::TEXT)))$$")
-                .arg(QLatin1String(numberFunction))};
+                .arg(QLatin1String(numberFunction)),
+            // pushed past the server's own years, where it fails as Oracle does past 9999
+            QStringLiteral("CREATE OR REPLACE FUNCTION %1(d TIMESTAMP(0)) RETURNS TIMESTAMP(0)"
+                           " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS"
+                           " $$SELECT d + CASE WHEN d >= TIMESTAMP '10000-01-01 00:00:00' THEN INTERVAL '300000 years' ELSE INTERVAL '0' END$$")
+                .arg(QLatin1String(dateFunction))};
 }
 
 } // namespace

@@ -361,6 +361,11 @@ void PgEmitter::chain(int n) {
         opens.push_back(w.open);
         m_out += w.close;
     };
+    // a date past year 9999 (which the server's dates reach) fails with ORA-01841 where it
+    // is computed, as in Oracle, not only where it is read
+    auto oracleYears = [&] {
+        if (m_sessionNumbers) wrapSoFar({QString::fromLatin1(dateFunction) + u'(', QStringLiteral(")")});
+    };
     Type t = at(node.kids[0]).type;
     const bool startsArithmetic = node.ops.first() != QLatin1String("||");
     if (startsArithmetic && (t == Type::Text || t == Type::Null)) {
@@ -417,22 +422,26 @@ void PgEmitter::chain(int n) {
             dayCount(k);
             m_out += QLatin1String(" * CAST(86400 AS NUMERIC)) AT TIME ZONE 'UTC')");
             wrapSoFar(wholeSeconds);
+            oracleYears();
         } else if (t == Type::Date) {
             // a date is whole seconds: what a fraction of a day leaves over rounds, as in Oracle
             m_out += u' ' + op + u' ';
             dayCount(k);
             m_out += QLatin1String(" * INTERVAL '1 day'");
             wrapSoFar(wholeSeconds);
+            oracleYears();
         } else if (kt == Type::Date && op == QLatin1String("+") && !(i == 1 && givenDayCount(node.kids[0]))) {
             wrapSoFar({QStringLiteral("(TO_TIMESTAMP(("), QStringLiteral(") * CAST(86400 AS NUMERIC) + EXTRACT(EPOCH FROM ")});
             operand(k, true);
             m_out += QLatin1String(")) AT TIME ZONE 'UTC')");
             wrapSoFar(wholeSeconds);
+            oracleYears();
             t = Type::Date;
         } else if (kt == Type::Date && op == QLatin1String("+")) {
             wrapSoFar({QStringLiteral("("), QStringLiteral(") * INTERVAL '1 day' + ")});
             operand(k, true);
             wrapSoFar(wholeSeconds);
+            oracleYears();
             t = Type::Date;
         } else if (op == QLatin1String("/")) {
             // Oracle's numbers never divide as whole numbers
