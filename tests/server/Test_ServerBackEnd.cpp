@@ -134,6 +134,31 @@ TEST_F(ServerBackEnd, SetRoleChecksTheRolesPassword) {
     EXPECT_EQ(session->execute(QStringLiteral("SELECT LOWER(CURRENT_USER) FROM DUAL"), {}).rows[0][0].toString(), role.toLower());
 }
 
+// A session that may not make temporary objects (where the session's number functions
+// live) still divides, averages and moves dates, with the server's own digits.
+TEST_F(ServerBackEnd, ASessionThatMayNotMakeTemporaryObjectsStillComputes) {
+    create();
+    m_user = QStringLiteral("semtemp_") + QString::number(quintptr(this) % 100000);
+    {
+        server::Connection admin(ServerFixture::uri(), password());
+        server::createUser(admin, m_user, QStringLiteral("senha-usuario"));
+        admin.exec(QStringLiteral("DO $$ BEGIN EXECUTE format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC', current_database()); END $$"));
+    }
+    const auto session = open(m_user.toUpper(), QStringLiteral("senha-usuario"));
+    const db::ResultSet r = run(*session, "SELECT 2 / 3 Q, AVG(X) A, TO_CHAR(TO_DATE('2024-01-01', 'YYYY-MM-DD') + 1.5, 'YYYY-MM-DD HH24') D "
+                                          "FROM (SELECT 1 X FROM DUAL UNION ALL SELECT 2 FROM DUAL)");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.rows[0][0].toDouble(), 2.0 / 3);
+    EXPECT_DOUBLE_EQ(r.rows[0][1].toDouble(), 1.5);
+    EXPECT_EQ(r.rows[0][2].toString(), QStringLiteral("2024-01-02 12"));
+    try {
+        run(*session, "SELECT 1 / 0 FROM DUAL");
+        ADD_FAILURE() << "divided by zero";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.nativeCode(), 1476) << e.message().toStdString();
+    }
+}
+
 // A row whose value cannot be read (a date past Oracle's year 9999) fails its statement;
 // the session then runs the next one, on its own and inside a transaction.
 TEST_F(ServerBackEnd, AValueThatCannotBeReadLeavesTheSessionReady) {
