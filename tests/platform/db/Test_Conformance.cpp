@@ -197,6 +197,7 @@ const Typed typedCases[] = {
     {"MAX(NOME)", FieldType::String, QString("ação")},
     {"COUNT(*)", FieldType::Float, 1.0},
     {"TO_CHAR(CRIADO, 'DD/MM/YYYY')", FieldType::String, QString("10/01/2024")},
+    {"TO_CHAR(CRIADO, 'DD/MM/RR RRRR yy Yy Y YYY')", FieldType::String, QString("10/01/24 2024 24 24 4 024")},
     {"2 * 3 || 'x'", FieldType::String, QString("6x")},
     {"VALOR / 4", FieldType::Float, 2.5},
     {"VALOR || ''", FieldType::String, QString("10")},
@@ -320,6 +321,77 @@ TEST_P(BadInputs, AreRefusedOrRunAsOracleDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Oracle, BadInputs,
                          testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(badInputs())),
+                         [](const auto& named) { return std::get<0>(named.param) + "_" + std::get<1>(named.param).name; });
+
+} // namespace
+
+// ---- years of fewer digits -----------------------------------------------------------
+
+namespace {
+
+// TO_DATE's years of two digits (one, three) as Oracle reads them, by the current year: YY,
+// Y and YYY take its leading digits, RR its century or the one beside it. In 2027: YY 61
+// is 2061, YY 75 is 2075, RR 61 is 1961, RR 27 is 2027, RR 49 is 2049, RR 50 is 1950.
+struct YearCase {
+    const char* name;
+    const char* expression;   // over VELSO.ITENS row 1 (CRIADO 2024-01-10 12:00)
+    const char* element;      // Y, YY, YYY or RR; "" for a year as written
+    int digits;               // what the text gives for the year
+    int month, day;
+};
+
+// Oracle's rule, as its manual gives it, for the year `now`.
+int expectedYear(const QString& element, int v, int now) {
+    const int century = now / 100 * 100;
+    if (element == "Y") return now / 10 * 10 + v;
+    if (element == "YYY") return now / 1000 * 1000 + v;
+    if (element == "YY") return century + v;
+    if (element == "RR") {
+        if (now % 100 < 50) return v < 50 ? century + v : century - 100 + v;
+        return v < 50 ? century + 100 + v : century + v;
+    }
+    return v;
+}
+
+const YearCase yearCases[] = {
+    {"yy_61", "TO_DATE('28/11/61', 'DD/MM/YY')", "YY", 61, 11, 28},
+    {"yy_75", "TO_DATE('28/11/75', 'DD/MM/YY')", "YY", 75, 11, 28},
+    {"yy_00", "TO_DATE('31/12/00', 'DD/MM/YY')", "YY", 0, 12, 31},
+    {"yy_leap_day", "TO_DATE('29/02/24', 'DD/MM/YY')", "YY", 24, 2, 29},
+    {"yy_compact", "TO_DATE('751128', 'YYMMDD')", "YY", 75, 11, 28},
+    {"yy_given_four_digits", "TO_DATE('28/11/1975', 'DD/MM/YY')", "", 1975, 11, 28},
+    {"yy_of_a_row", "TO_DATE(TO_CHAR(CRIADO + 15000, 'DD/MM/YY'), 'DD/MM/YY')", "YY", 65, 2, 3},
+    {"yy_with_the_time", "TO_DATE('28/11/99 10:30', 'DD/MM/YY HH24:MI') - 10.5 / 24", "YY", 99, 11, 28},
+    {"rr_61", "TO_DATE('28/11/61', 'DD/MM/RR')", "RR", 61, 11, 28},
+    {"rr_27", "TO_DATE('28/11/27', 'DD/MM/RR')", "RR", 27, 11, 28},
+    {"rr_49", "TO_DATE('28/11/49', 'DD/MM/RR')", "RR", 49, 11, 28},
+    {"rr_50", "TO_DATE('28/11/50', 'DD/MM/RR')", "RR", 50, 11, 28},
+    {"rr_00", "TO_DATE('01/01/00', 'DD/MM/RR')", "RR", 0, 1, 1},
+    {"rr_99", "TO_DATE('31/12/99', 'DD/MM/RR')", "RR", 99, 12, 31},
+    {"rr_compact", "TO_DATE('611128', 'RRMMDD')", "RR", 61, 11, 28},
+    {"rr_of_a_row", "TO_DATE(TO_CHAR(CRIADO + 15000, 'DD/MM/RR'), 'DD/MM/RR')", "RR", 65, 2, 3},
+    {"rrrr_given_two_digits", "TO_DATE('28/11/75', 'DD/MM/RRRR')", "RR", 75, 11, 28},
+    {"rrrr_given_four_digits", "TO_DATE('28/11/1875', 'DD/MM/RRRR')", "", 1875, 11, 28},
+    {"y", "TO_DATE('28/11/5', 'DD/MM/Y')", "Y", 5, 11, 28},
+    {"yyy", "TO_DATE('28/11/061', 'DD/MM/YYY')", "YYY", 61, 11, 28},
+};
+
+class TwoDigitYears : public Conformance, public testing::WithParamInterface<std::tuple<std::string, YearCase>> {};
+
+// Each alone and as a grouping key (the server must match the key in the select list).
+TEST_P(TwoDigitYears, TakeTheCenturyAsOracleDoes) {
+    open(std::get<0>(GetParam()));
+    const YearCase& c = std::get<1>(GetParam());
+    const QDateTime expected(QDate(expectedYear(c.element, c.digits, QDate::currentDate().year()), c.month, c.day), QTime(0, 0));
+    for (const char* shape : {"SELECT %1 R FROM VELSO.ITENS WHERE ID = 1", "SELECT %1 R FROM VELSO.ITENS WHERE ID = 1 GROUP BY %1"}) {
+        const db::ResultSet r = run(QString(shape).arg(c.expression));
+        ASSERT_EQ(r.rows.size(), 1u) << shape;
+        EXPECT_EQ(r.rows[0][0].toDateTime(), expected) << c.expression << " / " << shape;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracle, TwoDigitYears,
+                         testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(yearCases)),
                          [](const auto& named) { return std::get<0>(named.param) + "_" + std::get<1>(named.param).name; });
 
 } // namespace

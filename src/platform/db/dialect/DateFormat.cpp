@@ -66,6 +66,12 @@ bool formatElement(const QString& e, const QString& asWritten, const QDateTime& 
 
 bool isLiteral(QChar c) { return !c.isLetterOrNumber() && c != u'"'; }
 
+// The elements written as names, not digits.
+bool isNameElement(const QString& e) {
+    return e == u"MONTH" || e == u"MON" || e == u"DAY" || e == u"DY" || e == u"AM" || e == u"PM" || e == u"A.M."
+        || e == u"P.M.";
+}
+
 } // namespace
 
 bool isDateFormat(const QString& format) {
@@ -95,10 +101,59 @@ bool formatDate(double days, const QString& format, QString& out) {
     return true;
 }
 
+bool dateElements(const QString& format, std::vector<DateElement>& out) {
+    out.clear();
+    bool fillMode = false;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == u'"') {
+            const qsizetype end = format.indexOf(u'"', i + 1);
+            if (end < 0) return false;
+            i = end + 1;
+            fillMode = false;
+            continue;
+        }
+        if (format.mid(i, 2).compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0) {
+            i += 2;
+            fillMode = true;
+            continue;
+        }
+        if (isLiteral(c)) {
+            ++i;
+            fillMode = false;
+            continue;
+        }
+        const QString e = matchElement(format, i);
+        if (e.isEmpty()) return false;
+        out.push_back({i, e.size(), e, fillMode, !isNameElement(e)});
+        fillMode = false;
+        i += e.size();
+    }
+    return true;
+}
+
+// YYYY is the year as written; Y, YY and YYY take the leading digits of the current year
+// (in 2027 YY 75 is 2075); RR (and RRRR given two digits) takes a century by both years'
+// last two digits: now 0-49, a year 0-49 is this century's and 50-99 the previous one's;
+// now 50-99, 0-49 is the next century's and 50-99 this one's (in 2027 RR 49 is 2049, 50
+// is 1950). A number beyond the element's digits (YY 2005) is the year as written.
+int oracleYear(const QString& element, int digits, int thisYear) {
+    if (element == u"YYYY") return digits;
+    const int span = element == u"Y" ? 10 : element == u"YYY" ? 1000 : 100;
+    if (digits >= span) return digits;
+    const int base = thisYear - thisYear % span;
+    if (element != u"RR") return base + digits;
+    const bool earlyInCentury = thisYear % 100 < 50;
+    if (earlyInCentury && digits >= 50) return base - 100 + digits;
+    if (!earlyInCentury && digits < 50) return base + 100 + digits;
+    return base + digits;
+}
+
 namespace {
 
 struct DateParts {
-    int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    int thisYear = QDate::currentDate().year();   // the clock's, read at each conversion
+    int year = thisYear, month = 1, day = 1, hour = 0, minute = 0, second = 0;
     bool pm = false, hasMeridian = false, hasYear = false;
 };
 
@@ -127,13 +182,18 @@ bool readMonthName(const QString& text, qsizetype& at, int& month) {
     return false;
 }
 
-bool parseElement(const QString& e, const QString& text, qsizetype& at, DateParts& p) {
+bool isYearElement(const QString& e) {
+    return e == u"YYYY" || e == u"YYY" || e == u"YY" || e == u"Y" || e == u"RRRR" || e == u"RR";
+}
+
+// `adjacent`: an element of digits follows with nothing between, so that a year element
+// reads no more digits than it has letters (YYMMDD), as Oracle reads it.
+bool parseElement(const QString& e, const QString& text, qsizetype& at, DateParts& p, bool adjacent) {
     int v = 0;
-    if (e == u"YYYY" || e == u"RRRR") { p.hasYear = true; return readNumber(text, at, 4, p.year); }
-    if (e == u"YY" || e == u"RR") {
-        if (!readNumber(text, at, 4, v)) return false;
+    if (isYearElement(e)) {
+        if (!readNumber(text, at, adjacent ? int(e.size()) : 4, v)) return false;
         p.hasYear = true;
-        p.year = v >= 100 ? v : (v < 50 ? 2000 + v : 1900 + v);
+        p.year = oracleYear(e == u"RRRR" ? QStringLiteral("RR") : e, v, p.thisYear);
         return true;
     }
     if (e == u"MM") return readNumber(text, at, 2, p.month);
@@ -167,7 +227,11 @@ bool parseWithModel(const QString& text, const QString& format, DateParts& p) {
         if (e.isEmpty()) return false;
         while (at < text.size() && text.at(at).isSpace()) ++at;
         if (at >= text.size()) break;          // a shorter text leaves the rest at its defaults
-        if (!parseElement(e.toUpper(), text, at, p)) return false;
+        qsizetype next = i + e.size();
+        if (format.mid(next, 2).compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0) next += 2;
+        const QString following = matchElement(format, next);
+        const bool adjacent = !following.isEmpty() && !isNameElement(following);
+        if (!parseElement(e.toUpper(), text, at, p, adjacent)) return false;
         i += e.size();
     }
     while (at < text.size() && text.at(at).isSpace()) ++at;
@@ -179,7 +243,6 @@ bool parseWithModel(const QString& text, const QString& format, DateParts& p) {
 bool parseDate(const QString& text, const QString& format, double& days) {
     const QString t = text.trimmed();
     DateParts p;
-    p.year = QDate::currentDate().year();
     bool ok = false;
     if (!format.isEmpty()) {
         ok = parseWithModel(t, format, p);

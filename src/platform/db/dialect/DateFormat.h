@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace db::dialect {
 
 // True when the format model is a date model (TO_CHAR then formats a date).
@@ -14,7 +16,28 @@ bool isDateFormat(const QString& format);
 // no date (DateTime::isDate).
 bool formatDate(double days, const QString& format, QString& out);
 
+// One element of a date model: its place and length in the model, its name in capitals
+// (YY, MON, HH24, ...), whether FM stands right before it, and whether it is
+// written in digits (not a name such as MON, DAY or AM).
+struct DateElement {
+    qsizetype at = 0, size = 0;
+    QString name;
+    bool fillMode = false;
+    bool digits = true;
+};
+
+// The elements of a date model in order, as formatDate reads the model (quoted text and
+// punctuation lie between them). False when it holds an element this driver does not know
+// or an unclosed quote.
+bool dateElements(const QString& format, std::vector<DateElement>& out);
+
+// The year that TO_DATE's year element (Y, YY, YYY, YYYY, RR) makes of the number `digits`
+// read for it when the current year is `thisYear`, by Oracle's rules (see DateFormat.cpp).
+int oracleYear(const QString& element, int digits, int thisYear);
+
 // TO_DATE. An empty format accepts "DD/MM/YYYY[ HH24:MI[:SS]]" and "YYYY-MM-DD[ HH24:MI[:SS]]".
+// Y, YY, YYY and RR complete the year from the current year by Oracle's rules (RRRR given
+// two digits as RR); a model without a year takes the current year.
 bool parseDate(const QString& text, const QString& format, double& days);
 
 // TRUNC(date, unit): DD/DDD/J day, MM/MON/MONTH month, YYYY/YEAR/YY year, Q quarter,

@@ -3,8 +3,10 @@
 
 #include "db/Error.h"
 #include "db/ZeroDivisor.h"
+#include "db/dialect/DateFormat.h"
 
 #include <cmath>
+#include <optional>
 
 namespace db::postgres {
 
@@ -56,6 +58,74 @@ QString truncUnit(const QString& model) {
         {QStringLiteral("MI"), QStringLiteral("minute")},
     };
     return units.value(model.toUpper(), QString());
+}
+
+QString quotedText(QString s) { return u'\'' + s.replace(u'\'', QLatin1String("''")) + u'\''; }
+
+bool isYearElement(const QString& e) {
+    return e == u"YYYY" || e == u"YYY" || e == u"YY" || e == u"Y" || e == u"RRRR" || e == u"RR";
+}
+
+// A literal date model for the server's TO_CHAR: RR and RRRR, which the server does not
+// know, write what YY and YYYY write; the year elements in capitals, which the server
+// reads as one element whatever their case in Oracle's model ("Yy" would be two).
+QString charModel(const QString& model) {
+    std::vector<dialect::DateElement> elements;
+    if (!dialect::dateElements(model, elements)) return model;
+    QString out = model;
+    for (const dialect::DateElement& e : elements) {
+        if (e.name == u"RRRR") out.replace(e.at, e.size, QStringLiteral("YYYY"));
+        else if (e.name == u"RR") out.replace(e.at, e.size, QStringLiteral("YY"));
+        else if (isYearElement(e.name)) out.replace(e.at, e.size, e.name);
+    }
+    return out;
+}
+
+// How the server is to read a literal TO_DATE model so that Oracle's year can be made of
+// what it reads. The server's YY, Y and YYY read the year nearest 2020 and it knows no RR;
+// Oracle's YY, Y and YYY take the leading digits of the current year, RR (and RRRR given
+// two digits) a century by Oracle's rule (dialect::oracleYear). So the year element becomes
+// YYYY, which reads the digits as written. Where an element of digits follows with nothing
+// between (YYMMDD) the server reads exactly the element's own digits: the element stays,
+// and of the year it makes only those digits are kept.
+struct YearReading {
+    QString model;     // for TO_TIMESTAMP
+    QString written;   // for TO_CHAR of what it read: the year first, in four digits (or more)
+    QString element;   // Oracle's element: Y, YY, YYY or RR
+};
+
+// nullopt: no year element but YYYY, more than one, or an element this driver does not
+// know; then the model goes to the server as it is.
+std::optional<YearReading> yearReading(const QString& model) {
+    std::vector<dialect::DateElement> elements;
+    if (!dialect::dateElements(model, elements)) return std::nullopt;
+    std::optional<size_t> found;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (!isYearElement(elements[i].name)) continue;
+        if (found) return std::nullopt;
+        found = i;
+    }
+    if (!found || elements[*found].name == u"YYYY") return std::nullopt;
+    const dialect::DateElement& y = elements[*found];
+    bool exact = false;
+    if (*found + 1 < elements.size()) {
+        const dialect::DateElement& next = elements[*found + 1];
+        exact = next.digits && next.at == y.at + y.size + (next.fillMode ? 2 : 0);
+    }
+    // the server's FM reads all the digits there are: it goes (it does nothing else here)
+    const QString before = model.left(y.fillMode ? y.at - 2 : y.at), after = model.mid(y.at + y.size);
+    const QString rest = QStringLiteral("-MM-DD HH24:MI:SS BC");
+    YearReading r;
+    r.element = y.name == u"RRRR" ? QStringLiteral("RR") : y.name;
+    if (exact && y.name != u"RRRR") {
+        const QString kept = y.name == u"RR" ? QStringLiteral("YY") : y.name;
+        r.model = before + kept + after;
+        r.written = u'"' + QString(4 - kept.size(), u'0') + u'"' + kept + rest;
+    } else {
+        r.model = before + QStringLiteral("YYYY") + after;
+        r.written = QStringLiteral("YYYY") + rest;
+    }
+    return r;
 }
 
 QString castType(const QString& oracleType) {
@@ -696,7 +766,8 @@ void PgEmitter::call(const Node& node) {
             text("NULLIF(TO_CHAR(");
             arg(0);
             text(", ");
-            arg(1);
+            if (at(k[1]).kind == Kind::String) m_out += quotedText(charModel(at(k[1]).text));
+            else arg(1);
             text("), '')");
             return;
         }
@@ -723,12 +794,43 @@ void PgEmitter::call(const Node& node) {
     }
     if (f == QLatin1String("TO_DATE") && argc >= 1) {
         if (isDate(0)) return arg(0);
-        text("CAST(TO_TIMESTAMP(");
+        // A literal model is read with Oracle's years (yearReading): what the server read
+        // is written back as text, its year in four digits, the leading digits that the
+        // year lacks put in by Oracle's rule from the server's clock (LOCALTIMESTAMP), and
+        // the text read as a timestamp, which refuses a 29 February that the year does not
+        // have. The text operand is evaluated once, and a chain of functions carries its
+        // value: a sub-select would take over an aggregate of constants in it (COUNT(*)).
+        // A model that is no literal (a bind, a column) goes to the server as it is, whose
+        // YY reads the year nearest 2020 and which knows no RR.
+        const std::optional<YearReading> year =
+            argc >= 2 && at(k[1]).kind == Kind::String ? yearReading(at(k[1]).text) : std::nullopt;
+        if (!year) {
+            text("CAST(TO_TIMESTAMP(");
+            asText(k[0]);
+            text(", ");
+            if (argc >= 2) arg(1);
+            else text("'DD-MON-YY'");
+            text(") AS TIMESTAMP(0))");
+            return;
+        }
+        const QString now = QStringLiteral("CAST(EXTRACT(YEAR FROM LOCALTIMESTAMP) AS INTEGER)");
+        // the year's leading digits, by the element, for the years that lack them
+        std::vector<std::pair<QString, QString>> centuries;
+        if (year->element == u"Y") centuries = {{"^000(\\d)", now + " / 10"}};
+        else if (year->element == u"YYY") centuries = {{"^0(\\d\\d\\d)", now + " / 1000"}};
+        else if (year->element == u"YY") centuries = {{"^00(\\d\\d)", now + " / 100"}};
+        else centuries = {{"^00([0-4]\\d)", "(" + now + " + 50) / 100"}, {"^00([5-9]\\d)", "(" + now + " + 50) / 100 - 1"}};
+        text("CAST(");
+        for (size_t i = 0; i < centuries.size() + 2; ++i) text("REGEXP_REPLACE(");
+        text("TO_CHAR(CAST(TO_TIMESTAMP(");
         asText(k[0]);
-        text(", ");
-        if (argc >= 2) arg(1);
-        else text("'DD-MON-YY'");
-        text(") AS TIMESTAMP(0))");
+        m_out += QLatin1String(", ") + quotedText(year->model) + QLatin1String(") AS TIMESTAMP(0)), ") + quotedText(year->written) + u')';
+        // the server reads a year 0 as 1 BC, and one with a minus sign (no date's text) as
+        // before Christ: the year of its digits, as the embedded parser reads them
+        text(", '^0001(.*) BC$', '0000\\1 AD'), ' BC$', ' AD')");
+        for (const auto& [pattern, digits] : centuries)
+            m_out += QLatin1String(", '") + pattern + QLatin1String("', CAST(") + digits + QLatin1String(" AS TEXT) || '\\1')");
+        text(" AS TIMESTAMP(0))");
         return;
     }
     if (f == QLatin1String("TO_NUMBER") && argc >= 1) {

@@ -1,0 +1,68 @@
+// The dialect's date models on their own: the years that TO_DATE's year elements make of
+// fewer digits, and how the embedded parser reads them.
+#include "db/DateTime.h"
+#include "db/dialect/DateFormat.h"
+
+#include <gtest/gtest.h>
+
+using db::dialect::oracleYear;
+using db::dialect::parseDate;
+
+namespace {
+
+struct YearRule {
+    const char* element;
+    int digits;
+    int thisYear;
+    int year;
+};
+
+// Both halves of a century for RR, and its edges.
+const YearRule yearRules[] = {
+    {"YY", 61, 2027, 2061},   {"YY", 75, 2027, 2075},   {"YY", 0, 2027, 2000},    {"YY", 5, 2099, 2005},
+    {"YY", 2005, 2027, 2005}, {"YY", 105, 2027, 105},   {"RR", 61, 2027, 1961},   {"RR", 27, 2027, 2027},
+    {"RR", 49, 2027, 2049},   {"RR", 50, 2027, 1950},   {"RR", 0, 2000, 2000},    {"RR", 99, 2049, 1999},
+    {"RR", 49, 2050, 2149},   {"RR", 50, 2050, 2050},   {"RR", 99, 2099, 2099},   {"RR", 0, 2099, 2100},
+    {"RR", 1975, 2027, 1975}, {"Y", 5, 2027, 2025},     {"Y", 61, 2027, 61},      {"YYY", 61, 2027, 2061},
+    {"YYY", 999, 2027, 2999}, {"YYYY", 61, 2027, 61},
+};
+
+TEST(DialectDateFormat, YearElementsTakeTheCenturyAsOracleDoes) {
+    for (const YearRule& r : yearRules)
+        EXPECT_EQ(oracleYear(r.element, r.digits, r.thisYear), r.year) << r.element << " " << r.digits << " in " << r.thisYear;
+}
+
+// The parser with the clock's year: expected years written from the current year.
+int yearOf(const QString& text, const QString& model) {
+    double days = 0;
+    if (!parseDate(text, model, days)) return -1;
+    return db::DateTime{days}.toQDateTime().date().year();
+}
+
+TEST(DialectDateFormat, ParserReadsYearsOfFewerDigitsByTheCurrentYear) {
+    const int now = QDate::currentDate().year();
+    const int century = now / 100 * 100;
+    // RR of the current year's own two digits is always this year
+    const QString mine = QString::number(now % 100).rightJustified(2, u'0');
+    const struct {
+        const char* text;
+        const char* model;
+        int year;
+    } cases[] = {
+        {"28/11/75", "DD/MM/YY", century + 75},
+        {"28/11/61", "DD/MM/yy", century + 61},
+        {"28/11/1975", "DD/MM/YY", 1975},
+        {"751128", "YYMMDD", century + 75},          // YY reads two digits before MM
+        {"751128", "FMYYFMMMDD", century + 75},
+        {"28/11/5", "DD/MM/Y", now / 10 * 10 + 5},
+        {"28/11/061", "DD/MM/YYY", now / 1000 * 1000 + 61},
+        {"28/11/61", "DD/MM/YYYY", 61},
+        {"28/11/1875", "DD/MM/RRRR", 1875},
+    };
+    for (const auto& c : cases) EXPECT_EQ(yearOf(c.text, c.model), c.year) << c.text << " " << c.model;
+    EXPECT_EQ(yearOf("28/11/" + mine, "DD/MM/RR"), now);
+    EXPECT_EQ(yearOf("28/11/" + mine, "DD/MM/RRRR"), now);
+    EXPECT_EQ(yearOf(mine + "1128", "RRMMDD"), now);
+}
+
+} // namespace
