@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/postgres/PgEmitter.h"
+#include "db/postgres/PgFolding.h"
 
 #include <QRegularExpression>
 
@@ -15,7 +16,8 @@ struct Wrap {
 
 class PgEmitter {
 public:
-    explicit PgEmitter(const dialect::Statement& statement) : m_tree(statement.tree), m_tokens(statement.tokens) {}
+    explicit PgEmitter(const dialect::Statement& statement)
+        : m_tree(statement.tree), m_tokens(statement.tokens), m_folds(statement.tree) {}
 
     void write(int n);
     QString takeText() { return std::move(m_out); }
@@ -44,6 +46,8 @@ private:
     void update(const dialect::Node& node);
 
     // expressions (PgExpressions.cpp)
+    void writeNode(int n);
+    Wrap barrier(int n) const;
     void bind(const QString& name);
     void operand(int n, bool tight = false);
     void typed(int n, const Wrap& w);
@@ -70,6 +74,7 @@ private:
 
     const dialect::Tree& m_tree;
     const std::vector<dialect::Token>& m_tokens;
+    const FoldBarriers m_folds;
     QString m_out;
     QStringList m_binds;
     int m_derived = 0;
