@@ -302,6 +302,9 @@ std::vector<Bad> badInputs() {
         {"grouped_by_a_decode_beside_an_error", "SELECT DECODE(1, 0, VALOR) * (1 / (MAX(VALOR) - 10)) R FROM VELSO.ITENS WHERE ID = 1 GROUP BY DECODE(1, 0, VALOR)", 1476, {}},
         {"grouped_by_a_run_beside_an_error", "SELECT (VALOR - DECODE(1, 0, VALOR)) + 1 / (MAX(VALOR) - 10) R FROM VELSO.ITENS WHERE ID = 1 GROUP BY VALOR - DECODE(1, 0, VALOR)", 1476, {}},
         {"grouped_by_a_run_with_a_decode", "SELECT (VALOR - DECODE(1, 0, VALOR)) + 1 / (MAX(VALOR) - 9) R FROM VELSO.ITENS WHERE ID = 1 GROUP BY VALOR - DECODE(1, 0, VALOR)", 0, {}},
+        // the first error met, left to right
+        {"first_error_of_the_row", "SELECT 1 / 0 C1, TO_NUMBER('a') C2 FROM DUAL", 1476, {}},
+        {"first_error_of_the_row_is_the_text", "SELECT TO_NUMBER('a') C1, 1 / 0 C2 FROM DUAL", 1722, {}},
         // a text given a number's model is made a number first
         {"text_in_a_number_model", "SELECT LENGTH(TO_CHAR('12', '999')) FROM DUAL", 0, 4.0},
         {"no_number_in_a_number_model", "SELECT TO_CHAR('1' || 'x', '999') FROM DUAL", 1722, {}},

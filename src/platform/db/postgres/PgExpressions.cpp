@@ -156,11 +156,18 @@ void PgEmitter::operand(int n, bool tight) {
 // A value in a type of the server's. A NULL literal is given as a sub-select, which the
 // server's planner cannot fold: a constant NULL would let it drop an operator's other
 // operands unevaluated (NULL * (1 / A.N)), where Oracle evaluates them and raises their
-// errors, as the embedded database does.
+// errors, as the embedded database does. A text literal that is no number is made a
+// number from a text: where the planner works out the other constants, in their order,
+// rather than while the server parses the statement, before anything else
+// ((1 / 0) C1, TO_NUMBER('a') C2 is ORA-01476, as in Oracle).
 void PgEmitter::typed(int n, const Wrap& w) {
     const bool null = at(n).kind == Kind::Null;
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?\\s*$"));
+    const bool noNumber = &w == &toNumber && at(n).kind == Kind::String && !number.match(at(n).text).hasMatch();
     m_out += null ? QStringLiteral("(SELECT ") + w.open : w.open;
+    if (noNumber) m_out += QLatin1String("CAST(");
     write(n);
+    if (noNumber) m_out += QLatin1String(" AS TEXT)");
     m_out += null ? w.close + u')' : w.close;
 }
 
