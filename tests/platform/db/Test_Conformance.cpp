@@ -294,6 +294,23 @@ std::vector<Bad> badInputs() {
         {"null_times_an_error", "SELECT NULL * (1 / (VALOR - 10)) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
         {"an_error_divided_by_null", "SELECT (1 - NOME) / NULL R FROM VELSO.ITENS WHERE ID = 1", 1722, {}},
         {"past_any_date_less_a_null_date", "SELECT (CRIADO - 12345678) - TO_DATE(NULL) R FROM VELSO.ITENS WHERE ID = 1", 1841, {}},
+        // nor does a constant that is always NULL: a function of NULL, a CASE or DECODE
+        // without a value, a text made empty; the rows' values, or other constants
+        {"an_error_less_a_function_of_null", "SELECT (1 / (VALOR - 10)) - CEIL(NULL) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
+        {"an_error_over_a_rounded_null", "SELECT (1 - NOME) / ROUND(NULL) R FROM VELSO.ITENS WHERE ID = 1", 1722, {}},
+        {"case_without_a_value_over_an_error", "SELECT CASE WHEN 1 = 0 THEN 1 END / (1 / (VALOR - 10)) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
+        {"substring_of_a_decode_without_a_value", "SELECT SUBSTR(DECODE(2, 1, 'a'), 1 / (VALOR - 10), 1) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
+        {"decode_of_a_column_not_chosen", "SELECT REPLACE(DECODE(2, 1, NOME), 'a', (1 / (VALOR - 10)) || 1) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
+        {"padded_with_an_empty_text", "SELECT RPAD('a', 1 / (VALOR - 10), SUBSTR('%', 1, 0)) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
+        {"an_error_less_a_run_with_an_empty_text", "SELECT (1 - NOME) - (1 - LPAD('a', 0)) R FROM VELSO.ITENS WHERE ID = 1", 1722, {}},
+        {"constants_only", "SELECT RPAD(CASE WHEN 1 = 0 THEN 'a' END, 1, TO_CHAR(TO_DATE('2024-01-01', 'YYYY-MM-DD'), 'DDD') / 0) FROM DUAL", 1476, {}},
+        {"constants_folding_on_both_sides", "SELECT LENGTH(DECODE('a', NULL, TO_DATE(NULL) || 'a')) / TO_NUMBER(SUBSTR('x', 1, 5)) FROM DUAL", 1722, {}},
+        {"grouped_by_a_decode_beside_an_error", "SELECT DECODE(1, 0, VALOR) * (1 / (MAX(VALOR) - 10)) R FROM VELSO.ITENS WHERE ID = 1 GROUP BY DECODE(1, 0, VALOR)", 1476, {}},
+        {"grouped_by_a_run_beside_an_error", "SELECT (VALOR - DECODE(1, 0, VALOR)) + 1 / (MAX(VALOR) - 10) R FROM VELSO.ITENS WHERE ID = 1 GROUP BY VALOR - DECODE(1, 0, VALOR)", 1476, {}},
+        {"grouped_by_a_run_with_a_decode", "SELECT (VALOR - DECODE(1, 0, VALOR)) + 1 / (MAX(VALOR) - 9) R FROM VELSO.ITENS WHERE ID = 1 GROUP BY VALOR - DECODE(1, 0, VALOR)", 0, {}},
+        // the first error met, left to right
+        {"first_error_of_the_row", "SELECT 1 / 0 C1, TO_NUMBER('a') C2 FROM DUAL", 1476, {}},
+        {"first_error_of_the_row_is_the_text", "SELECT TO_NUMBER('a') C1, 1 / 0 C2 FROM DUAL", 1722, {}},
         // a text given a number's model is made a number first
         {"text_in_a_number_model", "SELECT LENGTH(TO_CHAR('12', '999')) FROM DUAL", 0, 4.0},
         {"no_number_in_a_number_model", "SELECT TO_CHAR('1' || 'x', '999') FROM DUAL", 1722, {}},

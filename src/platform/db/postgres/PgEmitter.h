@@ -8,6 +8,8 @@
 //   NVL, NVL2, DECODE, TRUNC, ROUND, MOD, GREATEST, LEAST, SUBSTR, INSTR, TO_CHAR,
 //   TO_DATE, TO_NUMBER, ADD_MONTHS, LAST_DAY -> their server forms with Oracle's NULLs
 //   DUAL                  -> a one-row derived table; MINUS -> EXCEPT; '' -> NULL
+//   a typed NULL, and a constant the planner could fold to NULL beside an operand that
+//   can raise -> a sub-select, which it cannot fold (see PgFolding.h)
 //   pkg.routine(args)     -> schema.package__routine(args)
 //   names                 -> unquoted (folded by the server) unless quoted with lower case
 // Statements the front end passes through (DDL) are written token by token, with the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/postgres/PgEmitter.h"
+#include "db/postgres/PgFolding.h"
 
 #include <QRegularExpression>
 
@@ -16,7 +17,7 @@ struct Wrap {
 class PgEmitter {
 public:
     PgEmitter(const dialect::Statement& statement, bool sessionNumbers)
-        : m_tree(statement.tree), m_tokens(statement.tokens), m_sessionNumbers(sessionNumbers) {}
+        : m_tree(statement.tree), m_tokens(statement.tokens), m_sessionNumbers(sessionNumbers), m_folds(statement.tree) {}
 
     void write(int n);
     QString takeText() { return std::move(m_out); }
@@ -45,6 +46,8 @@ private:
     void update(const dialect::Node& node);
 
     // expressions (PgExpressions.cpp)
+    void writeNode(int n);
+    Wrap barrier(int n) const;
     void bind(const QString& name);
     void operand(int n, bool tight = false);
     void typed(int n, const Wrap& w);
@@ -74,6 +77,7 @@ private:
     const dialect::Tree& m_tree;
     const std::vector<dialect::Token>& m_tokens;
     const bool m_sessionNumbers;
+    const FoldBarriers m_folds;
     QString m_out;
     QStringList m_binds;
     int m_derived = 0;

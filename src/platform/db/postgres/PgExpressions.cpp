@@ -34,6 +34,13 @@ const Wrap anyText{QStringLiteral("CAST("), QStringLiteral(" AS TEXT)")};
 const Wrap toNumber{QStringLiteral("CAST("), QStringLiteral(" AS NUMERIC)")};
 const Wrap wholeSeconds{QStringLiteral("CAST("), QStringLiteral(" AS TIMESTAMP(0))")};
 
+// COALESCE(value, NULL of its type from a sub-select): the value, which the planner cannot
+// fold to a constant NULL.
+Wrap nullBeside(Type t) {
+    const char* type = t == Type::Number ? "NUMERIC" : t == Type::Date ? "TIMESTAMP(0)" : "TEXT";
+    return {QStringLiteral("COALESCE("), QStringLiteral(", (SELECT CAST(NULL AS %1)))").arg(QLatin1String(type))};
+}
+
 const Wrap* textWrap(Type t) {
     switch (t) {
     case Type::Number: return &numberText;
@@ -149,7 +156,24 @@ void PgEmitter::bind(const QString& name) {
     m_out += u'$' + QString::number(i + 1);
 }
 
+// A value that the server's planner could fold to a constant NULL, skipping the other
+// operands of its operator (see PgFolding.h), is written behind a barrier.
 void PgEmitter::write(int n) {
+    if (!m_folds.around(n)) return writeNode(n);
+    const Wrap w = barrier(n);
+    m_out += w.open;
+    writeNode(n);
+    m_out += w.close;
+}
+
+// A constant as a sub-select; a value of the rows beside a NULL of its type from one,
+// which keeps it whole for a GROUP BY expression to be found in it.
+Wrap PgEmitter::barrier(int n) const {
+    if (m_folds.constant(n)) return {QStringLiteral("(SELECT "), QStringLiteral(")")};
+    return nullBeside(at(n).type);
+}
+
+void PgEmitter::writeNode(int n) {
     const Node& node = at(n);
     switch (node.kind) {
     case Kind::Number: m_out += node.text; return;
@@ -202,11 +226,18 @@ void PgEmitter::operand(int n, bool tight) {
 // A value in a type of the server's. A NULL literal is given as a sub-select, which the
 // server's planner cannot fold: a constant NULL would let it drop an operator's other
 // operands unevaluated (NULL * (1 / A.N)), where Oracle evaluates them and raises their
-// errors, as the embedded database does.
+// errors, as the embedded database does. A text literal that is no number is made a
+// number from a text: where the planner works out the other constants, in their order,
+// rather than while the server parses the statement, before anything else
+// ((1 / 0) C1, TO_NUMBER('a') C2 is ORA-01476, as in Oracle).
 void PgEmitter::typed(int n, const Wrap& w) {
     const bool null = at(n).kind == Kind::Null;
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?\\s*$"));
+    const bool noNumber = &w == &toNumber && at(n).kind == Kind::String && !number.match(at(n).text).hasMatch();
     m_out += null ? QStringLiteral("(SELECT ") + w.open : w.open;
+    if (noNumber) m_out += QLatin1String("CAST(");
     write(n);
+    if (noNumber) m_out += QLatin1String(" AS TEXT)");
     m_out += null ? w.close + u')' : w.close;
 }
 
@@ -400,13 +431,20 @@ bool PgEmitter::daysBetweenTruncs(int left, int right) {
             && at(c.kids[0]).type == Type::Date ? c.kids[0] : -1;
     };
     const int a = dayOf(left), b = dayOf(right);
-    if (a < 0 || b < 0) return false;
+    if (a < 0 || b < 0 || m_folds.before(right)) return false;
+    // a TRUNC behind a barrier (see PgFolding.h) puts its date there
+    auto day = [&](int trunc, int date) {
+        const Wrap w = m_folds.around(trunc) ? barrier(trunc) : Wrap{};
+        m_out += w.open;
+        write(date);
+        m_out += w.close;
+    };
     // the server's day difference is a 32-bit integer, which a product overflows long
     // before Oracle's numbers do
     m_out += QLatin1String("CAST(CAST(");
-    write(a);
+    day(left, a);
     m_out += QLatin1String(" AS DATE) - CAST(");
-    write(b);
+    day(right, b);
     m_out += QLatin1String(" AS DATE) AS BIGINT)");
     return true;
 }
@@ -473,6 +511,8 @@ void PgEmitter::chain(int n) {
             wrapSoFar(toNumber);
             t = Type::Number;
         }
+        // the value so far could fold to NULL and skip this operand (see PgFolding.h)
+        if (m_folds.before(k)) wrapSoFar(nullBeside(t == Type::Date ? Type::Date : Type::Number));
         if ((op == QLatin1String("+") || op == QLatin1String("-")) && t == Type::Date && kt == Type::Date) {
             // the seconds between them, a quotient in days; thirty places without the function,
             // not the few the server's division would give a small difference
@@ -643,6 +683,11 @@ void PgEmitter::call(const Node& node) {
     };
     auto text = [&](const char* s) { m_out += QLatin1String(s); };
     auto isDate = [&](size_t i) { return at(k[i]).type == Type::Date; };
+    // a format model; a NULL one is typed, so a sub-select (see typed)
+    auto model = [&](size_t i) {
+        if (at(k[i]).kind == Kind::Null) typed(k[i], anyText);
+        else arg(i);
+    };
 
     if ((f == QLatin1String("NVL") || f == QLatin1String("COALESCE")) && argc >= 2) {
         // Nested NVLs are one COALESCE only beyond a depth: the server matches a GROUP BY
@@ -705,9 +750,7 @@ void PgEmitter::call(const Node& node) {
     }
     if ((f == QLatin1String("TRUNC") || f == QLatin1String("ROUND")) && (argc == 1 || argc == 2)) {
         m_out += f + u'(';
-        m_out += toNumber.open;
-        arg(0);
-        m_out += toNumber.close;
+        typed(k[0], toNumber);
         if (argc == 2) {
             text(", ");
             integer(1);
@@ -767,7 +810,7 @@ void PgEmitter::call(const Node& node) {
             arg(0);
             text(", ");
             if (at(k[1]).kind == Kind::String) m_out += quotedText(charModel(at(k[1]).text));
-            else arg(1);
+            else model(1);
             text("), '')");
             return;
         }
@@ -778,7 +821,7 @@ void PgEmitter::call(const Node& node) {
                 text("TO_CHAR(");
                 asNumber(k[0]);
                 text(", ");
-                arg(1);
+                model(1);
                 text(")");
             };
             text("NULLIF(CASE WHEN STRPOS(");
@@ -808,7 +851,7 @@ void PgEmitter::call(const Node& node) {
             text("CAST(TO_TIMESTAMP(");
             asText(k[0]);
             text(", ");
-            if (argc >= 2) arg(1);
+            if (argc >= 2) model(1);
             else text("'DD-MON-YY'");
             text(") AS TIMESTAMP(0))");
             return;
@@ -838,7 +881,7 @@ void PgEmitter::call(const Node& node) {
         text("TO_NUMBER(");
         asText(k[0]);
         text(", ");
-        arg(1);
+        model(1);
         text(")");
         return;
     }
@@ -1013,9 +1056,7 @@ void PgEmitter::call(const Node& node) {
     if ((f == QLatin1String("CEIL") || f == QLatin1String("FLOOR")) && argc == 1) {
         // of the server's NUMERIC: an integer literal would make them double precision
         m_out += f + u'(';
-        m_out += toNumber.open;
-        arg(0);
-        m_out += toNumber.close;
+        typed(k[0], toNumber);
         text(")");
         return;
     }
