@@ -403,6 +403,8 @@ const DigitsCase digitsCases[] = {
     {"signed_sum_rounded", "SELECT TO_CHAR(ROUND(-(0.1234567890124 + 0.0000000000000999999), 12)) FROM DUAL", "-.123456789012"},
     {"places_of_a_run", "SELECT TO_CHAR(ROUND(1.25, VALOR / 10 + 1 / 3)) FROM VELSO.ITENS WHERE ID = 1", "1.3"},
     {"whole_number_beyond_doubles_cut", "SELECT TO_CHAR(TRUNC(12345678901234567, -2)) FROM DUAL", "12345678901234500"},
+    {"remainder_by_a_long_divisor", "SELECT MOD(12345678901234, 1 + VALOR * 0.000000000000000000000000001) FROM VELSO.ITENS WHERE ID = 1",
+     "0.9999999999998765"},
 };
 
 class DigitsAsText : public Conformance, public testing::WithParamInterface<std::tuple<std::string, DigitsCase>> {};
