@@ -405,6 +405,24 @@ const DigitsCase digitsCases[] = {
     {"whole_number_beyond_doubles_cut", "SELECT TO_CHAR(TRUNC(12345678901234567, -2)) FROM DUAL", "12345678901234500"},
     {"remainder_by_a_long_divisor", "SELECT MOD(12345678901234, 1 + VALOR * 0.000000000000000000000000001) FROM VELSO.ITENS WHERE ID = 1",
      "0.9999999999998765"},
+    // through what passes a value on: the digits of the run, SUM or AVG inside
+    {"greatest_of_a_sum_less_the_sum",
+     "SELECT GREATEST(1, SUM(VALOR * 100000000000000 + 0.001)) - SUM(VALOR * 100000000000000 + 0.001) FROM VELSO.ITENS", "0"},
+    {"greatest_of_products_one_apart",
+     "SELECT TO_CHAR(GREATEST(VALOR * 1234567890123456789, VALOR * 1234567890123456789 + 1)) FROM VELSO.ITENS WHERE ID = 1",
+     "12345678901234567891"},
+    {"least_concatenated", "SELECT LEAST(123.456789012345 - 12345678901234, VALOR) || 'x' FROM VELSO.ITENS WHERE ID = 1",
+     "-12345678901110.543210987655x"},
+    {"negated_average_concatenated", "SELECT -AVG(VALOR * 100000000000000 + 0.001) || '' FROM VELSO.ITENS", "-650000000000000.001"},
+    {"nvl2_of_a_sum", "SELECT NVL2(MAX(VALOR), SUM(VALOR + 0.000000000000001), 0) || '' FROM VELSO.ITENS", "13.000000000000002"},
+    {"nvl_of_a_product_in_arithmetic",
+     "SELECT TO_CHAR(NVL(VALOR * 123.456789012345 * 12345678901234, 0) - 1) FROM VELSO.ITENS WHERE ID = 1", "15241578753238050.8366173373"},
+    {"case_of_a_product", "SELECT CASE WHEN VALOR > 5 THEN 123.456789012345 * 12345678901234 ELSE 0 END || 'x' FROM VELSO.ITENS WHERE ID = 1",
+     "1524157875323805.18366173373x"},
+    {"decode_of_a_difference", "SELECT TO_CHAR(DECODE(VALOR, 3, 0, 12345678901234 - 0.001)) FROM VELSO.ITENS WHERE ID = 1",
+     "12345678901233.999"},
+    {"number_of_a_number_made_text", "SELECT TO_NUMBER(TO_CHAR(123.456789012345 * 12345678901234)) || 'x' FROM DUAL",
+     "1524157875323805.18366173373x"},
 };
 
 class DigitsAsText : public Conformance, public testing::WithParamInterface<std::tuple<std::string, DigitsCase>> {};

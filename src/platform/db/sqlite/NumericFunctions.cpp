@@ -76,6 +76,50 @@ void extreme(sqlite3_context* ctx, int argc, sqlite3_value** argv, int sign) {
     sqlite3_result_value(ctx, argv[best]);
 }
 
+// The argument that DECODE(expr, s1, r1, ..., [default]) gives: NULL matches NULL; s1's
+// type rules the comparison. 0 for none (NULL), -1 with an error set.
+int decodeChoice(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 3) {
+        sqlite3_result_error(ctx, "ORA-00938: not enough arguments for function", -1);
+        return -1;
+    }
+    const int firstType = sqlite3_value_type(argv[1]);
+    const bool numeric = firstType == SQLITE_INTEGER || firstType == SQLITE_FLOAT
+                         || (firstType == SQLITE_NULL && isNumeric(argv[0]));
+    Operand expr;
+    if (!readOperand(ctx, argv[0], numeric, expr)) return -1;
+    const int pairs = (argc - 1) / 2;
+    for (int k = 0; k < pairs; ++k) {
+        Operand search;
+        if (!readOperand(ctx, argv[1 + 2 * k], numeric, search)) return -1;
+        if (sameOperand(expr, search, numeric)) return 2 + 2 * k;
+    }
+    return argc % 2 == 0 ? argc - 1 : 0;
+}
+
+// GREATEST and LEAST of numbers that may come as digits (resultDigits): compared on their
+// exact values, the one chosen given as it came.
+void extremeDigits(sqlite3_context* ctx, int argc, sqlite3_value** argv, int sign) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    int best = 0;
+    double bestNumber = 0;
+    ExactDecimal bestExact;
+    bool exact = true;   // every value so far has its exact decimal (one not finite has none)
+    for (int i = 0; i < argc; ++i) {
+        double x;
+        if (number(ctx, argv[i], x) != Arg::Ok) return;
+        ExactDecimal d;
+        exact = exactNumber(argv[i], x, d) && exact;
+        const int cmp = exact ? compareExact(d, bestExact) : (x > bestNumber) - (x < bestNumber);
+        if (i == 0 || cmp * sign > 0) {
+            best = i;
+            bestNumber = x;
+            bestExact = d;
+        }
+    }
+    sqlite3_result_value(ctx, argv[best]);
+}
+
 void unary(sqlite3_context* ctx, sqlite3_value* v, double (*f)(double)) {
     double x;
     if (number(ctx, v, x) == Arg::Ok) resultNumber(ctx, f(x));
@@ -84,22 +128,20 @@ void unary(sqlite3_context* ctx, sqlite3_value* v, double (*f)(double)) {
 
 } // namespace
 
-// DECODE(expr, s1, r1, ..., [default]): NULL matches NULL; s1's type rules the comparison.
+// DECODE(expr, s1, r1, ..., [default]): the chosen result takes the first result's type.
 void decode(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (argc < 3) return sqlite3_result_error(ctx, "ORA-00938: not enough arguments for function", -1);
-    const int firstType = sqlite3_value_type(argv[1]);
-    const bool numeric = firstType == SQLITE_INTEGER || firstType == SQLITE_FLOAT
-                         || (firstType == SQLITE_NULL && isNumeric(argv[0]));
-    Operand expr;
-    if (!readOperand(ctx, argv[0], numeric, expr)) return;
-    const int pairs = (argc - 1) / 2;
-    for (int k = 0; k < pairs; ++k) {
-        Operand search;
-        if (!readOperand(ctx, argv[1 + 2 * k], numeric, search)) return;
-        if (sameOperand(expr, search, numeric)) return decodeResult(ctx, argv[2], argv[2 + 2 * k]);
-    }
-    if (argc % 2 == 0) return decodeResult(ctx, argv[2], argv[argc - 1]);
-    sqlite3_result_null(ctx);
+    const int chosen = decodeChoice(ctx, argc, argv);
+    if (chosen > 0) decodeResult(ctx, argv[2], argv[chosen]);
+    else if (chosen == 0) sqlite3_result_null(ctx);
+}
+
+// ORA_DECODE_DIGITS: DECODE of numbers whose value is read digit by digit next: the chosen
+// result as it came, a run's digits included, where the first result's storage as a text
+// would make it a text of 15 digits (the DECODE is a number's whatever that storage).
+void decodeDigits(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const int chosen = decodeChoice(ctx, argc, argv);
+    if (chosen > 0) sqlite3_result_value(ctx, argv[chosen]);
+    else if (chosen == 0) sqlite3_result_null(ctx);
 }
 
 // The unit 'DD' as the emitter writes it for TRUNC(date) and ROUND(date): to the day,
@@ -175,6 +217,8 @@ void mod(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void greatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, 1); }
 void least(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, -1); }
+void greatestDigits(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extremeDigits(ctx, argc, argv, 1); }
+void leastDigits(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extremeDigits(ctx, argc, argv, -1); }
 void ceil(sqlite3_context* ctx, int, sqlite3_value** argv) { unary(ctx, argv[0], [](double x) { return std::ceil(x); }); }
 void floor(sqlite3_context* ctx, int, sqlite3_value** argv) { unary(ctx, argv[0], [](double x) { return std::floor(x); }); }
 
@@ -188,6 +232,19 @@ void toNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         return resultNumber(ctx, x);
     }
     unary(ctx, argv[0], [](double x) { return x; });
+}
+
+// ORA_NUMBER_DIGITS(x): TO_NUMBER(x) whose value is read digit by digit next: a text (a
+// number made text with every digit, as TO_CHAR makes it) keeps its digits beyond the 15
+// that a double holds, given as digits (resultDigits); a number stays as it is.
+void toNumberDigits(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    double x;
+    const Arg a = number(ctx, argv[0], x);
+    if (a != Arg::Ok) return a == Arg::Null ? sqlite3_result_null(ctx) : void();
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) return sqlite3_result_value(ctx, argv[0]);
+    ExactDecimal d;
+    if (!exactNumber(argv[0], x, d)) return resultNumber(ctx, x);
+    if (!resultDigits(ctx, d)) resultExact(ctx, d);
 }
 
 // ORA_NUMBER_TEXT(n): n as Oracle writes a number, with every digit of a value that came
