@@ -439,6 +439,45 @@ INSTANTIATE_TEST_SUITE_P(Oracle, DigitsAsText,
                          testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(digitsCases)),
                          [](const auto& named) { return std::get<0>(named.param) + "_" + std::get<1>(named.param).name; });
 
+// The result's DISTINCT, set operators and ORDER BY tell apart numbers that differ beyond
+// the digits of a double (ITENS: ID 1 and 2).
+struct ExactOrderCase {
+    const char* name;
+    const char* query;
+    const char* rows;   // the last column of each row, in order
+};
+
+const ExactOrderCase exactOrderCases[] = {
+    {"ordered_by_position", "SELECT 100000000000000000000 - ID, ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1, 2", "2,1"},
+    {"negative_whole_numbers", "SELECT ID - 100000000000000000000, ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1, 2 DESC", "1,2"},
+    {"negative_fractions", "SELECT ID * 0.000000000000000001 - 0.5, ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1, 2 DESC", "1,2"},
+    {"ordered_by_name", "SELECT 100000000000000000000 - ID N, ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY N DESC, ID DESC", "1,2"},
+    {"ordered_by_an_expression", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY 100000000000000000000 - ID, ID", "2,1"},
+    {"ordered_by_a_decode", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY DECODE(ID, 0, 0, 100000000000000000000 - ID), ID", "2,1"},
+    // two rows, each the double nearest to its number: the same double
+    {"distinct", "SELECT DISTINCT 12345678901234 - VALOR * 0.00001 FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1",
+     "12345678901234,12345678901234"},
+    {"union_with_a_literal", "SELECT 12345678901234 - VALOR * 0.00001 FROM VELSO.ITENS WHERE ID = 1 UNION SELECT 12345678901234 FROM DUAL",
+     "12345678901234,12345678901234"},
+    {"minus_of_another_number", "SELECT VALOR - ID * 0.000000000000000001 FROM VELSO.ITENS WHERE ID < 3 MINUS SELECT 10 - 0.000000000000000002 FROM DUAL ORDER BY 1",
+     "3,10"},
+};
+
+class ExactOrder : public Conformance, public testing::WithParamInterface<std::tuple<std::string, ExactOrderCase>> {};
+
+TEST_P(ExactOrder, TellsApartWhatDoublesWouldNot) {
+    open(std::get<0>(GetParam()));
+    const ExactOrderCase& c = std::get<1>(GetParam());
+    const db::ResultSet r = run(c.query);
+    QStringList rows;
+    for (const auto& row : r.rows) rows << row.back().toString();
+    EXPECT_EQ(rows.join(u','), QString(c.rows)) << c.query;
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracle, ExactOrder,
+                         testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(exactOrderCases)),
+                         [](const auto& named) { return std::get<0>(named.param) + "_" + std::get<1>(named.param).name; });
+
 class DecimalArithmetic : public Conformance, public testing::WithParamInterface<std::tuple<std::string, DecimalCase>> {};
 
 TEST_P(DecimalArithmetic, GivesOracleDigits) {

@@ -198,7 +198,8 @@ private:
         case Kind::Order:
             // Oracle sorts NULLs as the largest value (last going up, first going down);
             // SQLite as the smallest, so the placement is written out when not given.
-            write(node.kids[0]);
+            if (m_exactOrder && givesDigits(node.kids[0])) exactKey(node.kids[0]);
+            else write(node.kids[0]);
             if (!node.text.isEmpty()) m_out += u' ' + node.text;
             if (!node.text.contains(QLatin1String("NULLS")))
                 m_out += node.text.startsWith(QLatin1String("DESC")) ? QLatin1String(" NULLS FIRST") : QLatin1String(" NULLS LAST");
@@ -604,6 +605,10 @@ private:
 
     void query(const Node& node) {
         const bool unnamed = std::exchange(m_queryUnnamed, false);
+        const bool outerExactOrder = std::exchange(m_exactOrder, false);
+        // the statement's own result: the columns it compares exactly
+        const bool result = &node == &at(m_tree.root);
+        const std::vector<bool> exact = result ? exactColumns(node) : std::vector<bool>();
         m_freeRowOrder.push_back(m_freeRowOrder.size() > 1 || node.kids[2] >= 0);
         struct Pop {
             std::vector<bool>& s;
@@ -623,9 +628,14 @@ private:
             }
         }
         m_queryUnnamed = unnamed;
+        m_exactItems = exact.empty() ? nullptr : &exact;
         term(node.kids[1]);
+        m_exactItems = nullptr;
         m_queryUnnamed = false;
+        // a compound's ORDER BY names its columns, which SQLite matches as written
+        m_exactOrder = result && at(node.kids[1]).kind == Kind::Select;
         if (node.kids[2] >= 0) write(node.kids[2]);
+        m_exactOrder = outerExactOrder;
         if (node.kids[3] >= 0 || node.kids[4] >= 0) {
             m_out += QLatin1String(" LIMIT ");
             if (node.kids[3] >= 0) write(node.kids[3]);
@@ -646,8 +656,10 @@ private:
 
     void compound(const Node& node) {
         const bool unnamed = m_queryUnnamed;
+        const std::vector<bool>* exact = std::exchange(m_exactItems, nullptr);
         for (size_t i = 0; i < node.kids.size(); ++i) {
             m_queryUnnamed = unnamed;
+            m_exactItems = exact;   // the same columns of every member
             if (i) {
                 const QString& op = node.ops[qsizetype(i - 1)];
                 m_out += u' ' + (op == QLatin1String("MINUS") ? QStringLiteral("EXCEPT") : op) + u' ';
@@ -657,9 +669,19 @@ private:
     }
 
     void select(const Node& node) {
+        const std::vector<bool>* exact = std::exchange(m_exactItems, nullptr);
         m_out += node.distinct ? QLatin1String("SELECT DISTINCT ") : QLatin1String("SELECT ");
         const bool outerItems = std::exchange(m_itemsUnnamed, std::exchange(m_queryUnnamed, false));
-        write(node.kids[0]);
+        if (exact) {
+            const std::vector<int>& items = at(node.kids[0]).kids;
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (i) m_out += QLatin1String(", ");
+                if ((*exact)[i]) exactItem(at(items[i]));
+                else write(items[i]);
+            }
+        } else {
+            write(node.kids[0]);
+        }
         m_itemsUnnamed = outerItems;
         if (node.kids[1] >= 0) {
             m_out += QLatin1String(" FROM ");
@@ -682,6 +704,89 @@ private:
     }
 
     QString headingOf(const Node& item) const { return dialect::headingText(m_tokens, item.first, item.last); }
+
+    // The columns of the statement's result that its DISTINCT, set operators or ORDER BY
+    // compare and that a member gives with digits (givesDigits), numbers in every member:
+    // a double would tie or merge two that differ beyond its digits, where Oracle keeps them
+    // apart. None when a member's columns cannot be told one by one (a star, a bracketed
+    // member).
+    std::vector<bool> exactColumns(const Node& query) const {
+        const int body = query.kids[1];
+        const bool compound = at(body).kind == Kind::Compound;
+        const std::vector<int> members = compound ? at(body).kids : std::vector<int>{body};
+        bool compared = false;   // every column: a set operator but UNION ALL, or DISTINCT
+        if (compound)
+            for (const QString& op : at(body).ops) compared = compared || op != QLatin1String("UNION ALL");
+        const size_t width = at(members.front()).kind == Kind::Select ? at(at(members.front()).kids[0]).kids.size() : 0;
+        for (int m : members) {
+            if (at(m).kind != Kind::Select) return {};
+            const std::vector<int>& items = at(at(m).kids[0]).kids;
+            if (items.size() != width) return {};
+            for (int it : items)
+                if (at(it).kind == Kind::Star) return {};
+            compared = compared || at(m).distinct;
+        }
+        std::vector<bool> columns(width, compared);
+        if (query.kids[2] >= 0)
+            for (int o : at(query.kids[2]).kids) {
+                const int c = resultColumn(at(at(members.front()).kids[0]).kids, at(o).kids[0]);
+                if (c >= 0) columns[size_t(c)] = true;
+            }
+        bool any = false;
+        for (size_t i = 0; i < width; ++i) {
+            bool digits = false, numbers = true;
+            for (int m : members) {
+                const int e = at(at(at(m).kids[0]).kids[i]).kids[0];
+                digits = digits || givesDigits(e);
+                numbers = numbers && (at(e).type == Type::Number || at(e).type == Type::Null);
+            }
+            columns[i] = columns[i] && digits && numbers;
+            any = any || columns[i];
+        }
+        return any ? columns : std::vector<bool>();
+    }
+
+    // The select list's column that an ORDER BY key names: by position or by its name; -1
+    // for an expression of its own.
+    int resultColumn(const std::vector<int>& items, int key) const {
+        const Node& k = at(key);
+        if (k.kind == Kind::Number) {
+            bool whole = false;
+            const int position = k.text.toInt(&whole);
+            return whole && position >= 1 && size_t(position) <= items.size() ? position - 1 : -1;
+        }
+        if (k.kind != Kind::Name || k.parts.size() != 1) return -1;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Node& item = at(items[i]);
+            const Node& e = at(item.kids[0]);
+            if (item.text.isEmpty() ? e.kind == Kind::Name && e.parts.last() == k.parts[0] : item.text == k.parts[0])
+                return int(i);
+        }
+        return -1;
+    }
+
+    // A value compared exactly: the text of its every digit, which the ORA_NUMBER collation
+    // orders as the number it is.
+    void exactKey(int n) {
+        m_out += QLatin1String("ORA_NUMBER_KEY(");
+        digitsOperand(n);
+        m_out += QLatin1String(") COLLATE ORA_NUMBER");
+    }
+
+    // A column of the result compared exactly, under the name it would have had; the reader
+    // takes its text for the number (a NUMBER column).
+    void exactItem(const Node& item) {
+        const Node& e = at(item.kids[0]);
+        exactKey(item.kids[0]);
+        if (!item.text.isEmpty()) {
+            const bool q = !item.quoted.empty() && item.quoted[0];
+            m_out += QLatin1String(" AS ") + (q ? quoted(item.text) : item.text);
+        } else if (e.kind == Kind::Name) {
+            m_out += QLatin1String(" AS ") + quoted(e.parts.last());
+        } else if (!m_itemsUnnamed) {
+            m_out += QLatin1String(" AS ") + quoted(headingOf(item));
+        }
+    }
 
     void join(const Node& node) {
         write(node.kids[0]);
@@ -735,6 +840,8 @@ private:
     QString m_out;
     bool m_keepDigits = false;   // the value written next is read digit by digit (digitsOperand)
     mutable std::vector<signed char> m_givesDigits;   // per node: givesDigits, -1 until asked
+    const std::vector<bool>* m_exactItems = nullptr;   // the select written next: exactColumns
+    bool m_exactOrder = false;   // the ORDER BY being written is the statement's result's
     std::vector<bool> m_freeRowOrder{false};   // per query level being written
     bool m_queryUnnamed = false;   // the query about to be written: its headings are unseen
     bool m_itemsUnnamed = false;   // the select list being written: its headings are unseen

@@ -25,6 +25,8 @@ void toNumberDigits(sqlite3_context*, int, sqlite3_value**);
 void nvl2(sqlite3_context*, int, sqlite3_value**);
 void nvl(sqlite3_context*, int, sqlite3_value**);
 void numberAsText(sqlite3_context*, int, sqlite3_value**);
+void numberKey(sqlite3_context*, int, sqlite3_value**);
+int compareNumberKeys(void*, int, const void*, int, const void*);
 
 // ArithmeticFunctions.cpp
 void arithmetic(sqlite3_context*, int, sqlite3_value**);

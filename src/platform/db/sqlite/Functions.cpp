@@ -27,7 +27,7 @@ const FunctionDef functions[] = {
     {"GREATEST", -1, fn::greatest, false}, {"LEAST", -1, fn::least, false},
     {"ORA_GREATEST_DIGITS", -1, fn::greatestDigits, false}, {"ORA_LEAST_DIGITS", -1, fn::leastDigits, false},
     {"CEIL", 1, fn::ceil, false},         {"FLOOR", 1, fn::floor, false},
-    {"ORA_NUMBER_TEXT", 1, fn::numberAsText, false},
+    {"ORA_NUMBER_TEXT", 1, fn::numberAsText, false}, {"ORA_NUMBER_KEY", 1, fn::numberKey, false},
     {"TO_NUMBER", 1, fn::toNumber, false}, {"TO_NUMBER", 2, fn::toNumber, false},
     {"ORA_NUMBER_DIGITS", 1, fn::toNumberDigits, false},
     {"NVL2", 3, fn::nvl2, false},        {"ORA_NVL", -1, fn::nvl, false},
@@ -56,6 +56,7 @@ void registerDialectFunctions(sqlite3* db, SessionState* session) {
         const int flags = SQLITE_UTF8 | (f.perSession ? 0 : SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS);
         sqlite3_create_function_v2(db, f.name, f.args, flags, f.perSession ? session : nullptr, f.impl, nullptr, nullptr, nullptr);
     }
+    sqlite3_create_collation_v2(db, "ORA_NUMBER", SQLITE_UTF8, nullptr, fn::compareNumberKeys, nullptr);
 }
 
 } // namespace db::sqlite

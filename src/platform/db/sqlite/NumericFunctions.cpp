@@ -259,6 +259,73 @@ void numberAsText(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultText(ctx, text(argv[0]));
 }
 
+// ORA_NUMBER_KEY(n): n as the plain text of its exact value (every digit of a run's or an
+// aggregate's, a double's shortest decimal: "-123.45", ".5", "0"), for a column of the
+// result that DISTINCT, a set operator or ORDER BY compares by the ORA_NUMBER collation.
+// Equal numbers have one text; the result's reader reads it as the number.
+void numberKey(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    double x;
+    const Arg a = number(ctx, argv[0], x);
+    if (a != Arg::Ok) return a == Arg::Null ? sqlite3_result_null(ctx) : void();
+    ExactDecimal exact;
+    if (!exactNumber(argv[0], x, exact)) return resultNumber(ctx, x);
+    const Int128 c = exact.coefficient();
+    if (c == 0) return sqlite3_result_text(ctx, "0", 1, SQLITE_STATIC);
+    // the coefficient's digits, lowest first, in 64-bit steps (a 128-bit division is slow)
+    char digits[40];
+    int n = 0;
+    const auto put = [&](std::uint64_t part, bool full) {
+        for (int i = 0; part != 0 || (full && i < 19); ++i, part /= 10) digits[n++] = char('0' + part % 10);
+    };
+    const Int128 magnitude = c < 0 ? -c : c;
+    constexpr std::uint64_t kTen19 = 10000000000000000000ull;
+    if (magnitude >> 64 == 0) {
+        put(std::uint64_t(magnitude), false);
+    } else {
+        put(std::uint64_t(magnitude % kTen19), true);
+        put(std::uint64_t(magnitude / kTen19), false);
+    }
+    int low = 0, exponent = exact.exponent();
+    for (; digits[low] == '0'; ++low) ++exponent;
+    const int count = n - low, point = count + exponent;   // whole digits: point
+    std::string key;
+    if (c < 0) key += '-';
+    if (point <= 0) key.append(1, '.').append(size_t(-point), '0');
+    for (int i = n - 1; i >= low; --i) {
+        if (n - 1 - i == point && point > 0) key += '.';
+        key += digits[i];
+    }
+    if (point > count) key.append(size_t(point - count), '0');
+    sqlite3_result_text(ctx, key.data(), int(key.size()), SQLITE_TRANSIENT);
+}
+
+// The ORA_NUMBER collation: ORA_NUMBER_KEY texts in the order of their numbers. The sign
+// first, then the whole digits' count, then the digits; other texts in byte order, after.
+int compareNumberKeys(void*, int n1, const void* p1, int n2, const void* p2) {
+    const char* a = static_cast<const char*>(p1);
+    const char* b = static_cast<const char*>(p2);
+    if (n1 == n2 && std::memcmp(a, b, size_t(n1)) == 0) return 0;
+    const auto isKey = [](const char* s, int n) { return n > 0 && (s[0] == '-' || s[0] == '.' || (s[0] >= '0' && s[0] <= '9')); };
+    const bool keyA = isKey(a, n1), keyB = isKey(b, n2);
+    if (!keyA || !keyB) {
+        if (keyA != keyB) return keyA ? -1 : 1;
+        const int c = std::memcmp(a, b, size_t(std::min(n1, n2)));
+        return c != 0 ? c : n1 - n2;
+    }
+    const auto sign = [](const char* s, int n) { return s[0] == '-' ? -1 : (n == 1 && s[0] == '0' ? 0 : 1); };
+    const int sa = sign(a, n1), sb = sign(b, n2);
+    if (sa != sb || sa == 0) return sa - sb;
+    const int skip = sa < 0 ? 1 : 0;
+    a += skip, b += skip, n1 -= skip, n2 -= skip;
+    const auto whole = [](const char* s, int n) { return int(std::find(s, s + n, '.') - s); };
+    int magnitude = whole(a, n1) - whole(b, n2);
+    if (magnitude == 0) {
+        const int c = std::memcmp(a, b, size_t(std::min(n1, n2)));
+        magnitude = c != 0 ? c : n1 - n2;
+    }
+    return sa * magnitude;
+}
+
 // NVL2(a, b, c): b when a is not NULL, else c.
 void nvl2(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) != SQLITE_NULL ? argv[1] : argv[2]);
