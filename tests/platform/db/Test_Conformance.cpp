@@ -497,6 +497,26 @@ const DigitsCase digitsCases[] = {
     {"signed_sum_rounded", "SELECT TO_CHAR(ROUND(-(0.1234567890124 + 0.0000000000000999999), 12)) FROM DUAL", "-.123456789012"},
     {"places_of_a_run", "SELECT TO_CHAR(ROUND(1.25, VALOR / 10 + 1 / 3)) FROM VELSO.ITENS WHERE ID = 1", "1.3"},
     {"whole_number_beyond_doubles_cut", "SELECT TO_CHAR(TRUNC(12345678901234567, -2)) FROM DUAL", "12345678901234500"},
+    {"remainder_by_a_long_divisor", "SELECT MOD(12345678901234, 1 + VALOR * 0.000000000000000000000000001) FROM VELSO.ITENS WHERE ID = 1",
+     "0.9999999999998765"},
+    // through what passes a value on: the digits of the run, SUM or AVG inside
+    {"greatest_of_a_sum_less_the_sum",
+     "SELECT GREATEST(1, SUM(VALOR * 100000000000000 + 0.001)) - SUM(VALOR * 100000000000000 + 0.001) FROM VELSO.ITENS", "0"},
+    {"greatest_of_products_one_apart",
+     "SELECT TO_CHAR(GREATEST(VALOR * 1234567890123456789, VALOR * 1234567890123456789 + 1)) FROM VELSO.ITENS WHERE ID = 1",
+     "12345678901234567891"},
+    {"least_concatenated", "SELECT LEAST(123.456789012345 - 12345678901234, VALOR) || 'x' FROM VELSO.ITENS WHERE ID = 1",
+     "-12345678901110.543210987655x"},
+    {"negated_average_concatenated", "SELECT -AVG(VALOR * 100000000000000 + 0.001) || '' FROM VELSO.ITENS", "-650000000000000.001"},
+    {"nvl2_of_a_sum", "SELECT NVL2(MAX(VALOR), SUM(VALOR + 0.000000000000001), 0) || '' FROM VELSO.ITENS", "13.000000000000002"},
+    {"nvl_of_a_product_in_arithmetic",
+     "SELECT TO_CHAR(NVL(VALOR * 123.456789012345 * 12345678901234, 0) - 1) FROM VELSO.ITENS WHERE ID = 1", "15241578753238050.8366173373"},
+    {"case_of_a_product", "SELECT CASE WHEN VALOR > 5 THEN 123.456789012345 * 12345678901234 ELSE 0 END || 'x' FROM VELSO.ITENS WHERE ID = 1",
+     "1524157875323805.18366173373x"},
+    {"decode_of_a_difference", "SELECT TO_CHAR(DECODE(VALOR, 3, 0, 12345678901234 - 0.001)) FROM VELSO.ITENS WHERE ID = 1",
+     "12345678901233.999"},
+    {"number_of_a_number_made_text", "SELECT TO_NUMBER(TO_CHAR(123.456789012345 * 12345678901234)) || 'x' FROM DUAL",
+     "1524157875323805.18366173373x"},
     // every quotient keeps 37 significant digits, rounded half away from zero
     {"quotient_rounded", "SELECT (-2 / 3) || '' FROM DUAL", "-.6666666666666666666666666666666666667"},
     {"quotient_of_a_long_divisor", "SELECT (2 / 0.3333333333) || '' FROM DUAL", "6.000000000600000000060000000006"},
@@ -527,6 +547,45 @@ TEST_P(DigitsAsText, KeepEveryDigit) {
 
 INSTANTIATE_TEST_SUITE_P(Oracle, DigitsAsText,
                          testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(digitsCases)),
+                         [](const auto& named) { return std::get<0>(named.param) + "_" + std::get<1>(named.param).name; });
+
+// The result's DISTINCT, set operators and ORDER BY tell apart numbers that differ beyond
+// the digits of a double (ITENS: ID 1 and 2).
+struct ExactOrderCase {
+    const char* name;
+    const char* query;
+    const char* rows;   // the last column of each row, in order
+};
+
+const ExactOrderCase exactOrderCases[] = {
+    {"ordered_by_position", "SELECT 100000000000000000000 - ID, ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1, 2", "2,1"},
+    {"negative_whole_numbers", "SELECT ID - 100000000000000000000, ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1, 2 DESC", "1,2"},
+    {"negative_fractions", "SELECT ID * 0.000000000000000001 - 0.5, ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1, 2 DESC", "1,2"},
+    {"ordered_by_name", "SELECT 100000000000000000000 - ID N, ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY N DESC, ID DESC", "1,2"},
+    {"ordered_by_an_expression", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY 100000000000000000000 - ID, ID", "2,1"},
+    {"ordered_by_a_decode", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY DECODE(ID, 0, 0, 100000000000000000000 - ID), ID", "2,1"},
+    // two rows, each the double nearest to its number: the same double
+    {"distinct", "SELECT DISTINCT 12345678901234 - VALOR * 0.00001 FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1",
+     "12345678901234,12345678901234"},
+    {"union_with_a_literal", "SELECT 12345678901234 - VALOR * 0.00001 FROM VELSO.ITENS WHERE ID = 1 UNION SELECT 12345678901234 FROM DUAL",
+     "12345678901234,12345678901234"},
+    {"minus_of_another_number", "SELECT VALOR - ID * 0.000000000000000001 FROM VELSO.ITENS WHERE ID < 3 MINUS SELECT 10 - 0.000000000000000002 FROM DUAL ORDER BY 1",
+     "3,10"},
+};
+
+class ExactOrder : public Conformance, public testing::WithParamInterface<std::tuple<std::string, ExactOrderCase>> {};
+
+TEST_P(ExactOrder, TellsApartWhatDoublesWouldNot) {
+    open(std::get<0>(GetParam()));
+    const ExactOrderCase& c = std::get<1>(GetParam());
+    const db::ResultSet r = run(c.query);
+    QStringList rows;
+    for (const auto& row : r.rows) rows << row.back().toString();
+    EXPECT_EQ(rows.join(u','), QString(c.rows)) << c.query;
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracle, ExactOrder,
+                         testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(exactOrderCases)),
                          [](const auto& named) { return std::get<0>(named.param) + "_" + std::get<1>(named.param).name; });
 
 class DecimalArithmetic : public Conformance, public testing::WithParamInterface<std::tuple<std::string, DecimalCase>> {};

@@ -198,7 +198,8 @@ private:
         case Kind::Order:
             // Oracle sorts NULLs as the largest value (last going up, first going down);
             // SQLite as the smallest, so the placement is written out when not given.
-            write(node.kids[0]);
+            if (m_exactOrder && givesDigits(node.kids[0])) exactKey(node.kids[0]);
+            else write(node.kids[0]);
             if (!node.text.isEmpty()) m_out += u' ' + node.text;
             if (!node.text.contains(QLatin1String("NULLS")))
                 m_out += node.text.startsWith(QLatin1String("DESC")) ? QLatin1String(" NULLS FIRST") : QLatin1String(" NULLS LAST");
@@ -256,7 +257,7 @@ private:
         const bool firstArithmetic = isArithmetic(node.ops.first());
         Type t = at(node.kids[0]).type;
         // a first operand that a run of numbers reads keeps its digits too
-        if (firstArithmetic && decimalOperator(node.ops.first(), t, at(node.kids[1]).type) && readsDigits(node.kids[0]))
+        if (firstArithmetic && decimalOperator(node.ops.first(), t, at(node.kids[1]).type) && givesDigits(node.kids[0]))
             digitsOperand(node.kids[0]);
         else if (firstArithmetic)
             operand(node.kids[0], Type::Number, multiplicative);
@@ -360,13 +361,80 @@ private:
         m_out += QLatin1String(", 'DD-MON-YY')");
     }
 
-    // A run of arithmetic, SUM or AVG: a value that can have more digits than a double holds
-    // (the run's ORA_ARITHMETIC_DIGITS, ORA_SUM_DIGITS, ORA_AVG_DIGITS give them as text).
+    // A value that can have more digits than a double holds: a run of arithmetic (a quotient,
+    // a difference of dates), SUM or AVG, which ORA_ARITHMETIC_DIGITS, ORA_SUM_DIGITS and
+    // ORA_AVG_DIGITS give as text; or a value that passes one of those on unchanged: signed,
+    // or a result of CASE, DECODE, NVL, NVL2, GREATEST, LEAST or TO_NUMBER. Remembered per
+    // node, as nested CASEs and NVLs ask it of the same nodes again.
     bool givesDigits(int n) const {
+        if (m_givesDigits.empty()) m_givesDigits.assign(m_tree.nodes.size(), -1);
+        signed char& known = m_givesDigits[size_t(n)];
+        if (known < 0) known = passesDigits(n) ? 1 : 0;
+        return known != 0;
+    }
+
+    bool passesDigits(int n) const {
         const Node& c = at(n);
         if (c.type != Type::Number) return false;
-        if (c.kind == Kind::Chain) return true;
-        return c.kind == Kind::Call && !c.star && argumentCount(c) == 1 && (c.text == QLatin1String("SUM") || c.text == QLatin1String("AVG"));
+        switch (c.kind) {
+        case Kind::Chain: return true;
+        case Kind::Signed: return givesDigits(c.kids[0]);
+        case Kind::Case:
+            for (size_t i = 0; i < c.kids.size(); ++i)
+                if (isCaseResult(c, i) && givesDigits(c.kids[i])) return true;
+            return false;
+        case Kind::Call: {
+            const size_t args = argumentCount(c);
+            if (c.star) return false;
+            if (args == 1 && (c.text == QLatin1String("SUM") || c.text == QLatin1String("AVG"))) return true;
+            for (size_t i = 0; i < args; ++i) {
+                if (!passesOn(c, i, args)) continue;
+                if (givesDigits(c.kids[i])) return true;
+                // TO_NUMBER(TO_CHAR(x)): the text's every digit
+                const Node& k = at(c.kids[i]);
+                if (c.text == QLatin1String("TO_NUMBER") && k.kind == Kind::Call && k.text == QLatin1String("TO_CHAR")
+                    && argumentCount(k) == 1 && givesDigits(k.kids[0]))
+                    return true;
+            }
+            return false;
+        }
+        default: return false;
+        }
+    }
+
+    // Whether the argument `i` of `call` (of `args`) can be its value, unchanged: every one
+    // of NVL, COALESCE, GREATEST and LEAST, NVL2's second and third, DECODE's results, the
+    // one of TO_NUMBER.
+    static bool passesOn(const Node& call, size_t i, size_t args) {
+        const QString& f = call.text;
+        if (f == QLatin1String("NVL") || f == QLatin1String("COALESCE") || f == QLatin1String("GREATEST")
+            || f == QLatin1String("LEAST"))
+            return true;
+        if (f == QLatin1String("NVL2")) return args == 3 && i > 0;
+        if (f == QLatin1String("DECODE")) return (i >= 2 && i % 2 == 0) || (args % 2 == 0 && args >= 4 && i + 1 == args);
+        return f == QLatin1String("TO_NUMBER") && args == 1;
+    }
+
+    // The kid `i` of a CASE is a THEN or the ELSE.
+    static bool isCaseResult(const Node& c, size_t i) {
+        if (c.hasElse && i + 1 == c.kids.size()) return true;
+        const size_t start = c.simple ? 1 : 0;
+        return i >= start && (i - start) % 2 == 1;
+    }
+
+    // The function that gives a digits-carrying value as the digits' text (fn::resultDigits)
+    // for a reader that reads them: SUM's and AVG's own, DECODE's that leaves its results as
+    // they come, GREATEST's and LEAST's that compare exact values, TO_NUMBER's that reads a
+    // text to its last digit. NVL and NVL2 pass any value on as it is.
+    static QString digitsFunction(const QString& f) {
+        static const QHash<QString, QString> names = {
+            {QStringLiteral("SUM"), QStringLiteral("ORA_SUM_DIGITS")},
+            {QStringLiteral("AVG"), QStringLiteral("ORA_AVG_DIGITS")},
+            {QStringLiteral("DECODE"), QStringLiteral("ORA_DECODE_DIGITS")},
+            {QStringLiteral("GREATEST"), QStringLiteral("ORA_GREATEST_DIGITS")},
+            {QStringLiteral("LEAST"), QStringLiteral("ORA_LEAST_DIGITS")},
+            {QStringLiteral("TO_NUMBER"), QStringLiteral("ORA_NUMBER_DIGITS")}};
+        return names.value(f, f);
     }
 
     // A call's arguments, its OVER clause (the last kid, when windowed) not counted.
@@ -374,18 +442,12 @@ private:
         return !call.kids.empty() && at(call.kids.back()).kind == Kind::Over ? call.kids.size() - 1 : call.kids.size();
     }
 
-    // A value that gives digits, or one signed: -(a - b) is the run's digits times -1.
-    bool readsDigits(int n) const {
-        const Node& c = at(n);
-        return givesDigits(n) || (c.kind == Kind::Signed && readsDigits(c.kids[0]));
-    }
-
     // A value that is read digit by digit next (ORA_ARITHMETIC, MOD, ORA_NUMBER_TEXT).
     void digitsOperand(int n) {
         const Node& c = at(n);
-        if (c.kind == Kind::Signed && readsDigits(c.kids[0])) {
+        if (c.kind == Kind::Signed && givesDigits(c.kids[0])) {
             const bool negative = c.text.count(u'-') % 2 == 1;
-            if (negative) m_out += QLatin1String("ORA_ARITHMETIC_DIGITS(-1, '*', ");
+            if (negative) m_out += QLatin1String("ORA_ARITHMETIC_DIGITS(0, '-', ");
             digitsOperand(c.kids[0]);
             if (negative) m_out += u')';
             return;
@@ -422,10 +484,10 @@ private:
         if (dialect::isNvlCall(node)
             && (eager || std::any_of(node.kids.begin(), node.kids.end(), [&](int k) { return dialect::isNvlCall(at(k)); }))) {
             const std::vector<int> args = dialect::nvlArguments(m_tree, node);
-            return coalesce(args, 0, args.size(), eager ? QLatin1String("ORA_NVL(") : QLatin1String("COALESCE("), node.type);
+            return coalesce(args, 0, args.size(), eager ? QLatin1String("ORA_NVL(") : QLatin1String("COALESCE("), node.type, keepDigits);
         }
         if (dialect::isNvlCall(node) && node.text == QLatin1String("NVL"))
-            return coalesce(node.kids, 0, node.kids.size(), QLatin1String("IFNULL("), node.type);
+            return coalesce(node.kids, 0, node.kids.size(), QLatin1String("IFNULL("), node.type, keepDigits);
         if ((node.text == QLatin1String("TRUNC") || node.text == QLatin1String("ROUND")) && node.kids.size() == 1
             && at(node.kids[0]).type == Type::Date) {
             // to the day as a date: a day count before 1899-12-30 is negative, where
@@ -437,8 +499,8 @@ private:
         }
         const size_t args = argumentCount(node);
         if (node.text == QLatin1String("TO_CHAR") && args == 1 && givesDigits(node.kids[0])) return numberText(node.kids[0]);
-        if (keepDigits)   // SUM or AVG read digit by digit next
-            m_out += node.text == QLatin1String("SUM") ? QLatin1String("ORA_SUM_DIGITS") : QLatin1String("ORA_AVG_DIGITS");
+        if (keepDigits)   // its value is read digit by digit next
+            m_out += digitsFunction(node.text);
         else
             m_out += node.text == QLatin1String("NVL") ? QStringLiteral("IFNULL") : node.text;
         m_out += u'(';
@@ -452,7 +514,7 @@ private:
         const bool exactFirst = node.text == QLatin1String("TRUNC") || node.text == QLatin1String("ROUND");
         for (size_t i = 0; i < args; ++i) {
             if (i) m_out += QLatin1String(", ");
-            if (exactArguments || (exactFirst && i == 0)) digitsOperand(node.kids[i]);
+            if (exactArguments || (exactFirst && i == 0) || (keepDigits && passesOn(node, i, args))) digitsOperand(node.kids[i]);
             else if (textArgument(node.text, i) && givesDigits(node.kids[i])) numberText(node.kids[i]);
             else write(node.kids[i]);
         }
@@ -463,14 +525,15 @@ private:
     // COALESCE (or ORA_NVL) is the first value that is not NULL, however its arguments are
     // grouped: groups of at most a hundred keep each call, and the nesting, small. A text
     // among numbers is made a number, as Oracle converts NVL's arguments to the first's type.
-    void coalesce(const std::vector<int>& args, size_t from, size_t to, QLatin1String open, Type type) {
+    // `keepDigits`: the value is read digit by digit next, and so are the arguments'.
+    void coalesce(const std::vector<int>& args, size_t from, size_t to, QLatin1String open, Type type, bool keepDigits) {
         constexpr size_t perCall = 100;
-        if (to - from == 1) return operand(args[from], type);
+        if (to - from == 1) return keepDigits && givesDigits(args[from]) ? digitsOperand(args[from]) : operand(args[from], type);
         m_out += open;
         const size_t step = to - from <= perCall ? 1 : (to - from + perCall - 1) / perCall;
         for (size_t i = from; i < to; i += step) {
             if (i > from) m_out += QLatin1String(", ");
-            coalesce(args, i, std::min(to, i + step), open, type);
+            coalesce(args, i, std::min(to, i + step), open, type, keepDigits);
         }
         m_out += u')';
     }
@@ -491,6 +554,9 @@ private:
     }
 
     void caseExpression(const Node& node) {
+        // read digit by digit next: so are its results
+        const bool keepDigits = std::exchange(m_keepDigits, false);
+        const auto result = [&](int k) { keepDigits ? digitsOperand(k) : write(k); };
         m_out += QLatin1String("CASE");
         size_t i = 0;
         if (node.simple) {
@@ -502,11 +568,11 @@ private:
             m_out += QLatin1String(" WHEN ");
             write(node.kids[i]);
             m_out += QLatin1String(" THEN ");
-            write(node.kids[i + 1]);
+            result(node.kids[i + 1]);
         }
         if (node.hasElse) {
             m_out += QLatin1String(" ELSE ");
-            write(node.kids.back());
+            result(node.kids.back());
         }
         m_out += QLatin1String(" END");
     }
@@ -540,6 +606,10 @@ private:
 
     void query(const Node& node) {
         const bool unnamed = std::exchange(m_queryUnnamed, false);
+        const bool outerExactOrder = std::exchange(m_exactOrder, false);
+        // the statement's own result: the columns it compares exactly
+        const bool result = &node == &at(m_tree.root);
+        const std::vector<bool> exact = result ? exactColumns(node) : std::vector<bool>();
         m_freeRowOrder.push_back(m_freeRowOrder.size() > 1 || node.kids[2] >= 0);
         struct Pop {
             std::vector<bool>& s;
@@ -559,9 +629,14 @@ private:
             }
         }
         m_queryUnnamed = unnamed;
+        m_exactItems = exact.empty() ? nullptr : &exact;
         term(node.kids[1]);
+        m_exactItems = nullptr;
         m_queryUnnamed = false;
+        // a compound's ORDER BY names its columns, which SQLite matches as written
+        m_exactOrder = result && at(node.kids[1]).kind == Kind::Select;
         if (node.kids[2] >= 0) write(node.kids[2]);
+        m_exactOrder = outerExactOrder;
         if (node.kids[3] >= 0 || node.kids[4] >= 0) {
             m_out += QLatin1String(" LIMIT ");
             if (node.kids[3] >= 0) write(node.kids[3]);
@@ -582,8 +657,10 @@ private:
 
     void compound(const Node& node) {
         const bool unnamed = m_queryUnnamed;
+        const std::vector<bool>* exact = std::exchange(m_exactItems, nullptr);
         for (size_t i = 0; i < node.kids.size(); ++i) {
             m_queryUnnamed = unnamed;
+            m_exactItems = exact;   // the same columns of every member
             if (i) {
                 const QString& op = node.ops[qsizetype(i - 1)];
                 m_out += u' ' + (op == QLatin1String("MINUS") ? QStringLiteral("EXCEPT") : op) + u' ';
@@ -593,9 +670,19 @@ private:
     }
 
     void select(const Node& node) {
+        const std::vector<bool>* exact = std::exchange(m_exactItems, nullptr);
         m_out += node.distinct ? QLatin1String("SELECT DISTINCT ") : QLatin1String("SELECT ");
         const bool outerItems = std::exchange(m_itemsUnnamed, std::exchange(m_queryUnnamed, false));
-        write(node.kids[0]);
+        if (exact) {
+            const std::vector<int>& items = at(node.kids[0]).kids;
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (i) m_out += QLatin1String(", ");
+                if ((*exact)[i]) exactItem(at(items[i]));
+                else write(items[i]);
+            }
+        } else {
+            write(node.kids[0]);
+        }
         m_itemsUnnamed = outerItems;
         if (node.kids[1] >= 0) {
             m_out += QLatin1String(" FROM ");
@@ -618,6 +705,89 @@ private:
     }
 
     QString headingOf(const Node& item) const { return dialect::headingText(m_tokens, item.first, item.last); }
+
+    // The columns of the statement's result that its DISTINCT, set operators or ORDER BY
+    // compare and that a member gives with digits (givesDigits), numbers in every member:
+    // a double would tie or merge two that differ beyond its digits, where Oracle keeps them
+    // apart. None when a member's columns cannot be told one by one (a star, a bracketed
+    // member).
+    std::vector<bool> exactColumns(const Node& query) const {
+        const int body = query.kids[1];
+        const bool compound = at(body).kind == Kind::Compound;
+        const std::vector<int> members = compound ? at(body).kids : std::vector<int>{body};
+        bool compared = false;   // every column: a set operator but UNION ALL, or DISTINCT
+        if (compound)
+            for (const QString& op : at(body).ops) compared = compared || op != QLatin1String("UNION ALL");
+        const size_t width = at(members.front()).kind == Kind::Select ? at(at(members.front()).kids[0]).kids.size() : 0;
+        for (int m : members) {
+            if (at(m).kind != Kind::Select) return {};
+            const std::vector<int>& items = at(at(m).kids[0]).kids;
+            if (items.size() != width) return {};
+            for (int it : items)
+                if (at(it).kind == Kind::Star) return {};
+            compared = compared || at(m).distinct;
+        }
+        std::vector<bool> columns(width, compared);
+        if (query.kids[2] >= 0)
+            for (int o : at(query.kids[2]).kids) {
+                const int c = resultColumn(at(at(members.front()).kids[0]).kids, at(o).kids[0]);
+                if (c >= 0) columns[size_t(c)] = true;
+            }
+        bool any = false;
+        for (size_t i = 0; i < width; ++i) {
+            bool digits = false, numbers = true;
+            for (int m : members) {
+                const int e = at(at(at(m).kids[0]).kids[i]).kids[0];
+                digits = digits || givesDigits(e);
+                numbers = numbers && (at(e).type == Type::Number || at(e).type == Type::Null);
+            }
+            columns[i] = columns[i] && digits && numbers;
+            any = any || columns[i];
+        }
+        return any ? columns : std::vector<bool>();
+    }
+
+    // The select list's column that an ORDER BY key names: by position or by its name; -1
+    // for an expression of its own.
+    int resultColumn(const std::vector<int>& items, int key) const {
+        const Node& k = at(key);
+        if (k.kind == Kind::Number) {
+            bool whole = false;
+            const int position = k.text.toInt(&whole);
+            return whole && position >= 1 && size_t(position) <= items.size() ? position - 1 : -1;
+        }
+        if (k.kind != Kind::Name || k.parts.size() != 1) return -1;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Node& item = at(items[i]);
+            const Node& e = at(item.kids[0]);
+            if (item.text.isEmpty() ? e.kind == Kind::Name && e.parts.last() == k.parts[0] : item.text == k.parts[0])
+                return int(i);
+        }
+        return -1;
+    }
+
+    // A value compared exactly: the text of its every digit, which the ORA_NUMBER collation
+    // orders as the number it is.
+    void exactKey(int n) {
+        m_out += QLatin1String("ORA_NUMBER_KEY(");
+        digitsOperand(n);
+        m_out += QLatin1String(") COLLATE ORA_NUMBER");
+    }
+
+    // A column of the result compared exactly, under the name it would have had; the reader
+    // takes its text for the number (a NUMBER column).
+    void exactItem(const Node& item) {
+        const Node& e = at(item.kids[0]);
+        exactKey(item.kids[0]);
+        if (!item.text.isEmpty()) {
+            const bool q = !item.quoted.empty() && item.quoted[0];
+            m_out += QLatin1String(" AS ") + (q ? quoted(item.text) : item.text);
+        } else if (e.kind == Kind::Name) {
+            m_out += QLatin1String(" AS ") + quoted(e.parts.last());
+        } else if (!m_itemsUnnamed) {
+            m_out += QLatin1String(" AS ") + quoted(headingOf(item));
+        }
+    }
 
     void join(const Node& node) {
         write(node.kids[0]);
@@ -669,7 +839,10 @@ private:
     const Tree& m_tree;
     const std::vector<Token>& m_tokens;
     QString m_out;
-    bool m_keepDigits = false;   // the chain written next feeds an enclosing ORA_ARITHMETIC
+    bool m_keepDigits = false;   // the value written next is read digit by digit (digitsOperand)
+    mutable std::vector<signed char> m_givesDigits;   // per node: givesDigits, -1 until asked
+    const std::vector<bool>* m_exactItems = nullptr;   // the select written next: exactColumns
+    bool m_exactOrder = false;   // the ORDER BY being written is the statement's result's
     std::vector<bool> m_freeRowOrder{false};   // per query level being written
     bool m_queryUnnamed = false;   // the query about to be written: its headings are unseen
     bool m_itemsUnnamed = false;   // the select list being written: its headings are unseen

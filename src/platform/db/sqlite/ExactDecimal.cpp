@@ -356,19 +356,33 @@ dialect::Decimal ExactDecimal::decimal() const {
 }
 
 bool ExactDecimal::remainder(const ExactDecimal& divisor, ExactDecimal& out) const {
-    // both at the finer exponent, where their coefficients still fit 38 digits
+    // both at the finer exponent: a divisor too long for 38 digits there is larger than the
+    // dividend, which is then the remainder
     const int e = std::min(m_exponent, divisor.m_exponent);
-    Int128 a = m_coefficient, b = divisor.m_coefficient;
-    for (int i = e; i < m_exponent; ++i) {
-        if (magnitude(a) >= UInt128(kLimit / 10)) return false;
-        a *= 10;
-    }
+    Int128 b = divisor.m_coefficient;
     for (int i = e; i < divisor.m_exponent; ++i) {
-        if (magnitude(b) >= UInt128(kLimit / 10)) return false;
+        if (magnitude(b) >= UInt128(kLimit / 10)) {
+            out = *this;
+            return true;
+        }
         b *= 10;
     }
     if (b == 0) return false;
-    out = ExactDecimal(a % b, e);
+    // a dividend too long for 38 digits there is reduced as it is scaled, a digit at a time:
+    // (r x 10) mod b, with r < |b| < 10^38 (ten additions where r x 10 would not fit)
+    const UInt128 d = magnitude(b);
+    UInt128 r = magnitude(m_coefficient) % d;
+    for (int i = e; i < m_exponent && r != 0; ++i) {
+        if (r <= ~UInt128(0) / 10) {
+            r = r * 10 % d;
+            continue;
+        }
+        UInt128 t = 0;
+        for (int k = 0; k < 10; ++k)
+            if ((t += r) >= d) t -= d;
+        r = t;
+    }
+    out = ExactDecimal(m_coefficient < 0 ? -Int128(r) : Int128(r), r == 0 ? 0 : e);
     return true;
 }
 

@@ -64,7 +64,7 @@ public:
     // The value as Oracle writes a number, with every digit: "-123.45", ".5".
     std::string oracleText() const;
     // The remainder of this value divided by `divisor` (not zero), of this value's sign, as
-    // MOD: exact; false when the two scales lie too far apart for 38 digits.
+    // MOD: exact, however far apart the two scales lie; false for a zero divisor.
     bool remainder(const ExactDecimal& divisor, ExactDecimal& out) const;
 
     static constexpr int kDigits = 38;

@@ -10,17 +10,23 @@ using Impl = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 // NumericFunctions.cpp
 void decode(sqlite3_context*, int, sqlite3_value**);
+void decodeDigits(sqlite3_context*, int, sqlite3_value**);
 void trunc(sqlite3_context*, int, sqlite3_value**);
 void round(sqlite3_context*, int, sqlite3_value**);
 void mod(sqlite3_context*, int, sqlite3_value**);
 void greatest(sqlite3_context*, int, sqlite3_value**);
 void least(sqlite3_context*, int, sqlite3_value**);
+void greatestDigits(sqlite3_context*, int, sqlite3_value**);
+void leastDigits(sqlite3_context*, int, sqlite3_value**);
 void ceil(sqlite3_context*, int, sqlite3_value**);
 void floor(sqlite3_context*, int, sqlite3_value**);
 void toNumber(sqlite3_context*, int, sqlite3_value**);
+void toNumberDigits(sqlite3_context*, int, sqlite3_value**);
 void nvl2(sqlite3_context*, int, sqlite3_value**);
 void nvl(sqlite3_context*, int, sqlite3_value**);
 void numberAsText(sqlite3_context*, int, sqlite3_value**);
+void numberKey(sqlite3_context*, int, sqlite3_value**);
+int compareNumberKeys(void*, int, const void*, int, const void*);
 
 // ArithmeticFunctions.cpp
 void arithmetic(sqlite3_context*, int, sqlite3_value**);

@@ -49,6 +49,17 @@ inline bool exactNumber(sqlite3_value* v, double x, ExactDecimal& out) {
     return ExactDecimal::fromDouble(x, out);
 }
 
+// The exact order of two numbers: below zero, zero or above as a is below, equal to or
+// above b.
+inline int compareExact(const ExactDecimal& a, const ExactDecimal& b) {
+    const auto sign = [](const ExactDecimal& d) { return (d.coefficient() > 0) - (d.coefficient() < 0); };
+    if (sign(a) != sign(b)) return sign(a) - sign(b);
+    // of one sign, the difference is smaller than either (no overflow), and of the right sign
+    // even where the finer digits of the smaller one are rounded away
+    ExactDecimal difference = a;
+    return difference.subtract(b) ? sign(difference) : sign(a);
+}
+
 inline bool isNumeric(sqlite3_value* v) {
     const int t = sqlite3_value_type(v);
     return t == SQLITE_INTEGER || t == SQLITE_FLOAT;

@@ -19,15 +19,17 @@ struct FunctionDef {
 };
 
 const FunctionDef functions[] = {
-    {"DECODE", -1, fn::decode, false},
+    {"DECODE", -1, fn::decode, false},   {"ORA_DECODE_DIGITS", -1, fn::decodeDigits, false},
     {"TRUNC", 1, fn::trunc, false},       {"TRUNC", 2, fn::trunc, false},
     {"ROUND", 1, fn::round, false},       {"ROUND", 2, fn::round, false},
     {"MOD", 2, fn::mod, false},
     {"ORA_ARITHMETIC", -1, fn::arithmetic, false}, {"ORA_ARITHMETIC_DIGITS", -1, fn::arithmeticDigits, false},
     {"GREATEST", -1, fn::greatest, false}, {"LEAST", -1, fn::least, false},
+    {"ORA_GREATEST_DIGITS", -1, fn::greatestDigits, false}, {"ORA_LEAST_DIGITS", -1, fn::leastDigits, false},
     {"CEIL", 1, fn::ceil, false},         {"FLOOR", 1, fn::floor, false},
-    {"ORA_NUMBER_TEXT", 1, fn::numberAsText, false},
+    {"ORA_NUMBER_TEXT", 1, fn::numberAsText, false}, {"ORA_NUMBER_KEY", 1, fn::numberKey, false},
     {"TO_NUMBER", 1, fn::toNumber, false}, {"TO_NUMBER", 2, fn::toNumber, false},
+    {"ORA_NUMBER_DIGITS", 1, fn::toNumberDigits, false},
     {"NVL2", 3, fn::nvl2, false},        {"ORA_NVL", -1, fn::nvl, false},
     {"UPPER", 1, fn::upper, false},       {"LOWER", 1, fn::lower, false},
     {"SUBSTR", 2, fn::substr, false},     {"SUBSTR", 3, fn::substr, false},
@@ -54,6 +56,7 @@ void registerDialectFunctions(sqlite3* db, SessionState* session) {
         const int flags = SQLITE_UTF8 | (f.perSession ? 0 : SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS);
         sqlite3_create_function_v2(db, f.name, f.args, flags, f.perSession ? session : nullptr, f.impl, nullptr, nullptr, nullptr);
     }
+    sqlite3_create_collation_v2(db, "ORA_NUMBER", SQLITE_UTF8, nullptr, fn::compareNumberKeys, nullptr);
 }
 
 } // namespace db::sqlite

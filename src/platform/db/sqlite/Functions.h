@@ -3,7 +3,10 @@
 // UPPER/LOWER (all Unicode letters), LPAD/RPAD, NVL2, ORA_NVL (an NVL that evaluates
 // every argument), GREATEST/LEAST, CEIL/FLOOR,
 // ADD_MONTHS, LAST_DAY, CONCAT, ORA_CONCAT (the || operator), ORA_ARITHMETIC and
-// ORA_ARITHMETIC_DIGITS (+ - * / on numbers, in decimal), ORA_SYSDATE, ORA_USER.
+// ORA_ARITHMETIC_DIGITS (+ - * / on numbers, in decimal), ORA_SYSDATE, ORA_USER; for values
+// read digit by digit next ORA_DECODE_DIGITS, ORA_GREATEST_DIGITS, ORA_LEAST_DIGITS and
+// ORA_NUMBER_DIGITS (TO_NUMBER); ORA_NUMBER_KEY and the collation ORA_NUMBER, which compare
+// numbers of the result exactly.
 // Contract common to all: a NULL argument gives NULL unless Oracle says otherwise
 // (DECODE, NVL2, ORA_NVL, CONCAT); '' is NULL; numbers that hold a whole value come back as
 // INTEGER so that SQLite compares them with text columns as Oracle would; a bad number

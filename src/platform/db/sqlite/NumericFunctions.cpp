@@ -76,6 +76,50 @@ void extreme(sqlite3_context* ctx, int argc, sqlite3_value** argv, int sign) {
     sqlite3_result_value(ctx, argv[best]);
 }
 
+// The argument that DECODE(expr, s1, r1, ..., [default]) gives: NULL matches NULL; s1's
+// type rules the comparison. 0 for none (NULL), -1 with an error set.
+int decodeChoice(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 3) {
+        sqlite3_result_error(ctx, "ORA-00938: not enough arguments for function", -1);
+        return -1;
+    }
+    const int firstType = sqlite3_value_type(argv[1]);
+    const bool numeric = firstType == SQLITE_INTEGER || firstType == SQLITE_FLOAT
+                         || (firstType == SQLITE_NULL && isNumeric(argv[0]));
+    Operand expr;
+    if (!readOperand(ctx, argv[0], numeric, expr)) return -1;
+    const int pairs = (argc - 1) / 2;
+    for (int k = 0; k < pairs; ++k) {
+        Operand search;
+        if (!readOperand(ctx, argv[1 + 2 * k], numeric, search)) return -1;
+        if (sameOperand(expr, search, numeric)) return 2 + 2 * k;
+    }
+    return argc % 2 == 0 ? argc - 1 : 0;
+}
+
+// GREATEST and LEAST of numbers that may come as digits (resultDigits): compared on their
+// exact values, the one chosen given as it came.
+void extremeDigits(sqlite3_context* ctx, int argc, sqlite3_value** argv, int sign) {
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    int best = 0;
+    double bestNumber = 0;
+    ExactDecimal bestExact;
+    bool exact = true;   // every value so far has its exact decimal (one not finite has none)
+    for (int i = 0; i < argc; ++i) {
+        double x;
+        if (number(ctx, argv[i], x) != Arg::Ok) return;
+        ExactDecimal d;
+        exact = exactNumber(argv[i], x, d) && exact;
+        const int cmp = exact ? compareExact(d, bestExact) : (x > bestNumber) - (x < bestNumber);
+        if (i == 0 || cmp * sign > 0) {
+            best = i;
+            bestNumber = x;
+            bestExact = d;
+        }
+    }
+    sqlite3_result_value(ctx, argv[best]);
+}
+
 void unary(sqlite3_context* ctx, sqlite3_value* v, double (*f)(double)) {
     double x;
     if (number(ctx, v, x) == Arg::Ok) resultNumber(ctx, f(x));
@@ -84,22 +128,20 @@ void unary(sqlite3_context* ctx, sqlite3_value* v, double (*f)(double)) {
 
 } // namespace
 
-// DECODE(expr, s1, r1, ..., [default]): NULL matches NULL; s1's type rules the comparison.
+// DECODE(expr, s1, r1, ..., [default]): the chosen result takes the first result's type.
 void decode(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (argc < 3) return sqlite3_result_error(ctx, "ORA-00938: not enough arguments for function", -1);
-    const int firstType = sqlite3_value_type(argv[1]);
-    const bool numeric = firstType == SQLITE_INTEGER || firstType == SQLITE_FLOAT
-                         || (firstType == SQLITE_NULL && isNumeric(argv[0]));
-    Operand expr;
-    if (!readOperand(ctx, argv[0], numeric, expr)) return;
-    const int pairs = (argc - 1) / 2;
-    for (int k = 0; k < pairs; ++k) {
-        Operand search;
-        if (!readOperand(ctx, argv[1 + 2 * k], numeric, search)) return;
-        if (sameOperand(expr, search, numeric)) return decodeResult(ctx, argv[2], argv[2 + 2 * k]);
-    }
-    if (argc % 2 == 0) return decodeResult(ctx, argv[2], argv[argc - 1]);
-    sqlite3_result_null(ctx);
+    const int chosen = decodeChoice(ctx, argc, argv);
+    if (chosen > 0) decodeResult(ctx, argv[2], argv[chosen]);
+    else if (chosen == 0) sqlite3_result_null(ctx);
+}
+
+// ORA_DECODE_DIGITS: DECODE of numbers whose value is read digit by digit next: the chosen
+// result as it came, a run's digits included, where the first result's storage as a text
+// would make it a text of 15 digits (the DECODE is a number's whatever that storage).
+void decodeDigits(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const int chosen = decodeChoice(ctx, argc, argv);
+    if (chosen > 0) sqlite3_result_value(ctx, argv[chosen]);
+    else if (chosen == 0) sqlite3_result_null(ctx);
 }
 
 // The unit 'DD' as the emitter writes it for TRUNC(date) and ROUND(date): to the day,
@@ -175,6 +217,9 @@ void mod(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void greatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, 1); }
 void least(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, -1); }
+void greatestDigits(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extremeDigits(ctx, argc, argv, 1); }
+void leastDigits(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extremeDigits(ctx, argc, argv, -1); }
+
 // CEIL(n) and FLOOR(n) on the digits of a run as well: a quotient a little past a whole
 // number (86400.000...03) is not that number, though its double is.
 void wholeToward(sqlite3_context* ctx, sqlite3_value* v, bool up) {
@@ -204,6 +249,19 @@ void toNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     unary(ctx, argv[0], [](double x) { return x; });
 }
 
+// ORA_NUMBER_DIGITS(x): TO_NUMBER(x) whose value is read digit by digit next: a text (a
+// number made text with every digit, as TO_CHAR makes it) keeps its digits beyond the 15
+// that a double holds, given as digits (resultDigits); a number stays as it is.
+void toNumberDigits(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    double x;
+    const Arg a = number(ctx, argv[0], x);
+    if (a != Arg::Ok) return a == Arg::Null ? sqlite3_result_null(ctx) : void();
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) return sqlite3_result_value(ctx, argv[0]);
+    ExactDecimal d;
+    if (!exactNumber(argv[0], x, d)) return resultNumber(ctx, x);
+    if (!resultDigits(ctx, d)) resultExact(ctx, d);
+}
+
 // ORA_NUMBER_TEXT(n): n as Oracle writes a number, with every digit of a value that came
 // as digits (ORA_ARITHMETIC_DIGITS, ORA_SUM_DIGITS, ORA_AVG_DIGITS), where a double would
 // keep 15 of them.
@@ -214,6 +272,73 @@ void numberAsText(sqlite3_context* ctx, int, sqlite3_value** argv) {
     ExactDecimal d;
     if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && exactNumber(argv[0], x, d)) return resultText(ctx, d.oracleText());
     resultText(ctx, text(argv[0]));
+}
+
+// ORA_NUMBER_KEY(n): n as the plain text of its exact value (every digit of a run's or an
+// aggregate's, a double's shortest decimal: "-123.45", ".5", "0"), for a column of the
+// result that DISTINCT, a set operator or ORDER BY compares by the ORA_NUMBER collation.
+// Equal numbers have one text; the result's reader reads it as the number.
+void numberKey(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    double x;
+    const Arg a = number(ctx, argv[0], x);
+    if (a != Arg::Ok) return a == Arg::Null ? sqlite3_result_null(ctx) : void();
+    ExactDecimal exact;
+    if (!exactNumber(argv[0], x, exact)) return resultNumber(ctx, x);
+    const Int128 c = exact.coefficient();
+    if (c == 0) return sqlite3_result_text(ctx, "0", 1, SQLITE_STATIC);
+    // the coefficient's digits, lowest first, in 64-bit steps (a 128-bit division is slow)
+    char digits[40];
+    int n = 0;
+    const auto put = [&](std::uint64_t part, bool full) {
+        for (int i = 0; part != 0 || (full && i < 19); ++i, part /= 10) digits[n++] = char('0' + part % 10);
+    };
+    const Int128 magnitude = c < 0 ? -c : c;
+    constexpr std::uint64_t kTen19 = 10000000000000000000ull;
+    if (magnitude >> 64 == 0) {
+        put(std::uint64_t(magnitude), false);
+    } else {
+        put(std::uint64_t(magnitude % kTen19), true);
+        put(std::uint64_t(magnitude / kTen19), false);
+    }
+    int low = 0, exponent = exact.exponent();
+    for (; digits[low] == '0'; ++low) ++exponent;
+    const int count = n - low, point = count + exponent;   // whole digits: point
+    std::string key;
+    if (c < 0) key += '-';
+    if (point <= 0) key.append(1, '.').append(size_t(-point), '0');
+    for (int i = n - 1; i >= low; --i) {
+        if (n - 1 - i == point && point > 0) key += '.';
+        key += digits[i];
+    }
+    if (point > count) key.append(size_t(point - count), '0');
+    sqlite3_result_text(ctx, key.data(), int(key.size()), SQLITE_TRANSIENT);
+}
+
+// The ORA_NUMBER collation: ORA_NUMBER_KEY texts in the order of their numbers. The sign
+// first, then the whole digits' count, then the digits; other texts in byte order, after.
+int compareNumberKeys(void*, int n1, const void* p1, int n2, const void* p2) {
+    const char* a = static_cast<const char*>(p1);
+    const char* b = static_cast<const char*>(p2);
+    if (n1 == n2 && std::memcmp(a, b, size_t(n1)) == 0) return 0;
+    const auto isKey = [](const char* s, int n) { return n > 0 && (s[0] == '-' || s[0] == '.' || (s[0] >= '0' && s[0] <= '9')); };
+    const bool keyA = isKey(a, n1), keyB = isKey(b, n2);
+    if (!keyA || !keyB) {
+        if (keyA != keyB) return keyA ? -1 : 1;
+        const int c = std::memcmp(a, b, size_t(std::min(n1, n2)));
+        return c != 0 ? c : n1 - n2;
+    }
+    const auto sign = [](const char* s, int n) { return s[0] == '-' ? -1 : (n == 1 && s[0] == '0' ? 0 : 1); };
+    const int sa = sign(a, n1), sb = sign(b, n2);
+    if (sa != sb || sa == 0) return sa - sb;
+    const int skip = sa < 0 ? 1 : 0;
+    a += skip, b += skip, n1 -= skip, n2 -= skip;
+    const auto whole = [](const char* s, int n) { return int(std::find(s, s + n, '.') - s); };
+    int magnitude = whole(a, n1) - whole(b, n2);
+    if (magnitude == 0) {
+        const int c = std::memcmp(a, b, size_t(std::min(n1, n2)));
+        magnitude = c != 0 ? c : n1 - n2;
+    }
+    return sa * magnitude;
 }
 
 // NVL2(a, b, c): b when a is not NULL, else c.
