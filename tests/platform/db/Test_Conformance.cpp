@@ -525,6 +525,11 @@ const DigitsCase digitsCases[] = {
      ".00001157407407407407407407407407407407407"},
     {"reciprocal_of_a_second", "SELECT TO_CHAR(FLOOR(1 / (TO_DATE('2024-01-01', 'YYYY-MM-DD') - TO_DATE('2024-01-01 00:00:01', 'YYYY-MM-DD HH24:MI:SS')))) FROM DUAL", "-86401"},
     {"average_of_thirds", "SELECT AVG(X) || '' FROM (SELECT 1 X FROM DUAL UNION ALL SELECT 1 FROM DUAL UNION ALL SELECT 2 FROM DUAL)", "1.333333333333333333333333333333333333"},
+    // CEIL and FLOOR of a run, and literals longer than a double, keep every digit
+    {"floor_of_a_long_run", "SELECT TO_CHAR(FLOOR(1 / 3 + 12345678901234567)) FROM DUAL", "12345678901234567"},
+    {"ceiling_past_a_long_literal", "SELECT TO_CHAR(CEIL(2.000000000000000000001 * 1)) FROM DUAL", "3"},
+    {"long_literal_in_a_run", "SELECT TO_CHAR(12345678901234567890 * 3) FROM DUAL", "37037036703703703670"},
+    {"floor_of_a_long_negative_literal", "SELECT TO_CHAR(FLOOR(-12345678901234567890.5)) FROM DUAL", "-12345678901234567891"},
     // a computed sum or product keeps 38
     {"product_of_quotients", "SELECT TO_CHAR((1 / 3) * (1 / 3)) FROM DUAL", ".11111111111111111111111111111111111109"},
     {"sum_past_38_digits", "SELECT TO_CHAR((1 / 3) + 1000000) FROM DUAL", "1000000.3333333333333333333333333333333"},
@@ -559,6 +564,7 @@ struct ExactOrderCase {
 
 const ExactOrderCase exactOrderCases[] = {
     {"ordered_by_position", "SELECT 100000000000000000000 - ID, ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1, 2", "2,1"},
+    {"ordered_by_a_floor", "SELECT FLOOR(ID + 12345678901234 * 1000000), ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1, 2 DESC", "1,2"},
     {"negative_whole_numbers", "SELECT ID - 100000000000000000000, ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1, 2 DESC", "1,2"},
     {"negative_fractions", "SELECT ID * 0.000000000000000001 - 0.5, ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1, 2 DESC", "1,2"},
     {"ordered_by_name", "SELECT 100000000000000000000 - ID N, ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY N DESC, ID DESC", "1,2"},

@@ -378,6 +378,7 @@ private:
         if (c.type != Type::Number) return false;
         switch (c.kind) {
         case Kind::Chain: return true;
+        case Kind::Number: return longLiteral(c.text);
         case Kind::Signed: return givesDigits(c.kids[0]);
         case Kind::Case:
             for (size_t i = 0; i < c.kids.size(); ++i)
@@ -387,6 +388,8 @@ private:
             const size_t args = argumentCount(c);
             if (c.star) return false;
             if (args == 1 && (c.text == QLatin1String("SUM") || c.text == QLatin1String("AVG"))) return true;
+            // a whole number of a run's digits: more of them than a double holds
+            if (args == 1 && (c.text == QLatin1String("CEIL") || c.text == QLatin1String("FLOOR"))) return givesDigits(c.kids[0]);
             for (size_t i = 0; i < args; ++i) {
                 if (!passesOn(c, i, args)) continue;
                 if (givesDigits(c.kids[i])) return true;
@@ -433,7 +436,9 @@ private:
             {QStringLiteral("DECODE"), QStringLiteral("ORA_DECODE_DIGITS")},
             {QStringLiteral("GREATEST"), QStringLiteral("ORA_GREATEST_DIGITS")},
             {QStringLiteral("LEAST"), QStringLiteral("ORA_LEAST_DIGITS")},
-            {QStringLiteral("TO_NUMBER"), QStringLiteral("ORA_NUMBER_DIGITS")}};
+            {QStringLiteral("TO_NUMBER"), QStringLiteral("ORA_NUMBER_DIGITS")},
+            {QStringLiteral("CEIL"), QStringLiteral("ORA_CEIL_DIGITS")},
+            {QStringLiteral("FLOOR"), QStringLiteral("ORA_FLOOR_DIGITS")}};
         return names.value(f, f);
     }
 
@@ -452,9 +457,28 @@ private:
             if (negative) m_out += u')';
             return;
         }
+        if (c.kind == Kind::Number && longLiteral(c.text)) {
+            // SQLite would read it as a double: its text keeps every digit for the reader
+            m_out += u'\'' + c.text + u'\'';
+            return;
+        }
         m_keepDigits = givesDigits(n);
         write(n);
         m_keepDigits = false;
+    }
+
+    // A number literal of more significant digits than a double holds.
+    static bool longLiteral(const QString& text) {
+        int digits = 0;
+        bool leading = true;
+        for (const QChar ch : text) {
+            if (ch == u'e' || ch == u'E') break;
+            if (!ch.isDigit()) continue;
+            if (leading && ch == u'0') continue;
+            leading = false;
+            ++digits;
+        }
+        return digits > 15;
     }
 
     // A number where Oracle makes it text: every digit, not the 15 a double keeps.

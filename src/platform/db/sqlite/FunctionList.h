@@ -20,6 +20,8 @@ void greatestDigits(sqlite3_context*, int, sqlite3_value**);
 void leastDigits(sqlite3_context*, int, sqlite3_value**);
 void ceil(sqlite3_context*, int, sqlite3_value**);
 void floor(sqlite3_context*, int, sqlite3_value**);
+void ceilDigits(sqlite3_context*, int, sqlite3_value**);
+void floorDigits(sqlite3_context*, int, sqlite3_value**);
 void toNumber(sqlite3_context*, int, sqlite3_value**);
 void toNumberDigits(sqlite3_context*, int, sqlite3_value**);
 void nvl2(sqlite3_context*, int, sqlite3_value**);

@@ -27,6 +27,7 @@ const FunctionDef functions[] = {
     {"GREATEST", -1, fn::greatest, false}, {"LEAST", -1, fn::least, false},
     {"ORA_GREATEST_DIGITS", -1, fn::greatestDigits, false}, {"ORA_LEAST_DIGITS", -1, fn::leastDigits, false},
     {"CEIL", 1, fn::ceil, false},         {"FLOOR", 1, fn::floor, false},
+    {"ORA_CEIL_DIGITS", 1, fn::ceilDigits, false}, {"ORA_FLOOR_DIGITS", 1, fn::floorDigits, false},
     {"ORA_NUMBER_TEXT", 1, fn::numberAsText, false}, {"ORA_NUMBER_KEY", 1, fn::numberKey, false},
     {"TO_NUMBER", 1, fn::toNumber, false}, {"TO_NUMBER", 2, fn::toNumber, false},
     {"ORA_NUMBER_DIGITS", 1, fn::toNumberDigits, false},

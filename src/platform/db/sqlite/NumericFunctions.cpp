@@ -221,21 +221,24 @@ void greatestDigits(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extr
 void leastDigits(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extremeDigits(ctx, argc, argv, -1); }
 
 // CEIL(n) and FLOOR(n) on the digits of a run as well: a quotient a little past a whole
-// number (86400.000...03) is not that number, though its double is.
-void wholeToward(sqlite3_context* ctx, sqlite3_value* v, bool up) {
+// number (86400.000...03) is not that number, though its double is. `digits`: a result
+// of more digits than a double holds is given as its digits (ORA_CEIL_DIGITS, ...).
+void wholeToward(sqlite3_context* ctx, sqlite3_value* v, bool up, bool digits) {
     double x;
     if (number(ctx, v, x) != Arg::Ok) return sqlite3_value_type(v) == SQLITE_NULL ? sqlite3_result_null(ctx) : void();
     if (sqlite3_value_type(v) == SQLITE_FLOAT) return resultNumber(ctx, up ? std::ceil(x) : std::floor(x));
     const Decimal d = digitsOf(v, x);
-    Decimal whole = roundDecimal(d, 0, true);
-    const bool fraction = decimalText(whole) != decimalText(d);
-    double out = fromDecimal(whole);
-    if (fraction && up != d.negative) out += up ? 1 : -1;
-    resultNumber(ctx, out);
+    const std::string whole = decimalText(roundDecimal(d, 0, true));
+    ExactDecimal out;
+    if (!ExactDecimal::fromText(whole.data(), int(whole.size()), out)) return resultNumber(ctx, fromDecimal(roundDecimal(d, 0, true)));
+    if (whole != decimalText(d) && up != d.negative) out.add(ExactDecimal::fromInteger(up ? 1 : -1));
+    if (!digits || !fn::resultDigits(ctx, out)) fn::resultExact(ctx, out);
 }
 
-void ceil(sqlite3_context* ctx, int, sqlite3_value** argv) { wholeToward(ctx, argv[0], true); }
-void floor(sqlite3_context* ctx, int, sqlite3_value** argv) { wholeToward(ctx, argv[0], false); }
+void ceil(sqlite3_context* ctx, int, sqlite3_value** argv) { wholeToward(ctx, argv[0], true, false); }
+void floor(sqlite3_context* ctx, int, sqlite3_value** argv) { wholeToward(ctx, argv[0], false, false); }
+void ceilDigits(sqlite3_context* ctx, int, sqlite3_value** argv) { wholeToward(ctx, argv[0], true, true); }
+void floorDigits(sqlite3_context* ctx, int, sqlite3_value** argv) { wholeToward(ctx, argv[0], false, true); }
 
 // TO_NUMBER(text [, format]): group separators and currency signs of the format are ignored.
 void toNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
