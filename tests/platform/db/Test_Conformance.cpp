@@ -316,6 +316,10 @@ std::vector<Bad> badInputs() {
         {"no_number_in_a_number_model", "SELECT TO_CHAR('1' || 'x', '999') FROM DUAL", 1722, {}},
         {"date_differences_cancel", "SELECT (TO_DATE('2024-01-01', 'YYYY-MM-DD') - (CRIADO + 1 / 86400)) - -((CRIADO + 1 / 86400) - TO_DATE('2024-01-01', 'YYYY-MM-DD')) R FROM VELSO.ITENS WHERE ID = 1", 0, 0.0},
         {"grouped_by_a_sum_with_null", "SELECT VALOR + NULL R FROM VELSO.ITENS WHERE ID = 1 GROUP BY VALOR + NULL", 0, {}},
+        // the first error met row by row, left to right, however constant the other one is
+        {"row_error_before_a_constant_one", "SELECT ADD_MONTHS(CRIADO, 1000000) R, TO_NUMBER('a') S FROM VELSO.ITENS WHERE ID = 1", 1841, {}},
+        {"run_error_before_a_constant_one", "SELECT (TRUNC(CRIADO) - TRUNC(CRIADO)) / 0 R, 1 - 'a' S FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
+        {"constant_error_in_a_branch_not_taken", "SELECT CASE WHEN VALOR = 99 THEN 1 / 0 ELSE VALOR END R FROM VELSO.ITENS WHERE ID = 1", 0, 10.0},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
     };
 }

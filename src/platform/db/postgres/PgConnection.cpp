@@ -133,7 +133,26 @@ ResultSet PgConnection::execute(const QString& statement, const std::vector<Boun
     } catch (const Error& e) {
         throw Error(e.message(), e.nativeCode(), maskSecrets(statement));
     }
-    if (!tr->changesSchema) return run(*tr, params, statement);
+    if (!tr->changesSchema) {
+        if (!tr->query) return run(*tr, params, statement);
+        try {
+            return run(*tr, params, statement);
+        } catch (const Error& e) {
+            // The server works out constants while it plans, and raises their errors before
+            // any that the rows give. A query refused on its data runs once more with every
+            // literal a value of the run: its error is then the first met, row by row and
+            // left to right, as Oracle meets it (or none, where the failing constant lay in
+            // a branch never taken). Other errors, and a retry refused otherwise, stand.
+            if (!e.driverMessage().startsWith(QLatin1String("22"))) throw;
+            const Translation inOrder = translateStatement(statement, m_routines, catalog, {m_translations.sessionNumbers(), true});
+            try {
+                return run(inOrder, params, statement);
+            } catch (const Error& again) {
+                if (again.driverMessage().startsWith(QLatin1String("22"))) throw;
+                throw e;
+            }
+        }
+    }
     // what was learnt of the schema may be stale after DDL
     struct Forget {
         PgConnection& c;

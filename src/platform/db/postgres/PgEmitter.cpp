@@ -96,7 +96,9 @@ void PgEmitter::writeStatementNode(int n) {
         m_out += QLatin1String(" ORDER BY ");
         return list(node.kids, 0, node.kids.size());
     case Kind::Order:
-        write(node.kids[0]);
+        // a position is a column's, never a value
+        if (at(node.kids[0]).kind == Kind::Number) m_out += at(node.kids[0]).text;
+        else write(node.kids[0]);
         if (!node.text.isEmpty()) m_out += u' ' + node.text;
         return;
     case Kind::Insert: return insert(node);
@@ -282,8 +284,8 @@ void PgEmitter::update(const Node& node) {
     if (node.kids.back() >= 0) write(node.kids.back());
 }
 
-Emitted emitStatement(const dialect::Statement& statement, bool sessionNumbers) {
-    PgEmitter e(statement, sessionNumbers);
+Emitted emitStatement(const dialect::Statement& statement, EmitOptions options) {
+    PgEmitter e(statement, options);
     e.write(statement.tree.root);
     return {e.takeText(), e.binds()};
 }

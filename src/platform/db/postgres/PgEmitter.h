@@ -41,7 +41,15 @@ inline constexpr const char* numberFunction = "pg_temp.velso_number";
 // ... and a date moved by days past year 9999 is refused (ORA-01841) where it is computed.
 inline constexpr const char* dateFunction = "pg_temp.velso_date";
 
-Emitted emitStatement(const dialect::Statement& statement, bool sessionNumbers = true);
+// How a statement is written: with the session's number functions, and (for a query run
+// once more after it failed) with every literal a value of the statement's run, which the
+// planner cannot work out, and raise its error, before the run.
+struct EmitOptions {
+    bool sessionNumbers = true;
+    bool literalsAtRunTime = false;
+};
+
+Emitted emitStatement(const dialect::Statement& statement, EmitOptions options = {});
 QString emitRaw(const std::vector<dialect::Token>& tokens);
 
 // The server function of a routine: "VELSO.PKG_VELSO.GET_EMPRESA" ->

@@ -16,8 +16,9 @@ struct Wrap {
 
 class PgEmitter {
 public:
-    PgEmitter(const dialect::Statement& statement, bool sessionNumbers)
-        : m_tree(statement.tree), m_tokens(statement.tokens), m_sessionNumbers(sessionNumbers), m_folds(statement.tree) {}
+    PgEmitter(const dialect::Statement& statement, EmitOptions options)
+        : m_tree(statement.tree), m_tokens(statement.tokens), m_sessionNumbers(options.sessionNumbers),
+          m_literalsAtRunTime(options.literalsAtRunTime), m_folds(statement.tree) {}
 
     void write(int n);
     QString takeText() { return std::move(m_out); }
@@ -77,6 +78,7 @@ private:
     const dialect::Tree& m_tree;
     const std::vector<dialect::Token>& m_tokens;
     const bool m_sessionNumbers;
+    const bool m_literalsAtRunTime;
     const FoldBarriers m_folds;
     QString m_out;
     QStringList m_binds;

@@ -176,10 +176,11 @@ Wrap PgEmitter::barrier(int n) const {
 void PgEmitter::writeNode(int n) {
     const Node& node = at(n);
     switch (node.kind) {
-    case Kind::Number: m_out += node.text; return;
+    case Kind::Number:
     case Kind::String: {
         QString s = node.text;
-        m_out += u'\'' + s.replace(u'\'', QLatin1String("''")) + u'\'';
+        const QString literal = node.kind == Kind::Number ? s : u'\'' + s.replace(u'\'', QLatin1String("''")) + u'\'';
+        m_out += m_literalsAtRunTime ? QStringLiteral("(SELECT ") + literal + u')' : literal;
         return;
     }
     case Kind::Null: m_out += QLatin1String("NULL"); return;

@@ -14,8 +14,8 @@ namespace {
 
 using dialect::Statement;
 
-SqlText sqlOf(const Statement& s, bool sessionNumbers) {
-    const Emitted e = emitStatement(s, sessionNumbers);
+SqlText sqlOf(const Statement& s, EmitOptions options) {
+    const Emitted e = emitStatement(s, options);
     return {e.sql, e.binds};
 }
 
@@ -29,13 +29,14 @@ SqlText lockStatement(const Statement& s) {
     return {sql, {}};
 }
 
-Translation translate(const Statement& s, bool sessionNumbers) {
+Translation translate(const Statement& s, EmitOptions options) {
     Translation tr;
     switch (s.kind) {
     case Statement::Kind::Query:
     case Statement::Kind::Dml:
         tr.kind = Translation::Kind::Sql;
-        tr.text = sqlOf(s, sessionNumbers);
+        tr.text = sqlOf(s, options);
+        tr.query = s.kind == Statement::Kind::Query;
         for (const dialect::ResultColumn& c : s.columns) {
             if (c.kept) tr.keptNames.insert(c.name);
             tr.names << c.name;
@@ -54,7 +55,7 @@ Translation translate(const Statement& s, bool sessionNumbers) {
             case Statement::Kind::Commit: tr.steps.push_back({K::Commit, {}}); break;
             case Statement::Kind::Rollback: tr.steps.push_back({K::Rollback, {}}); break;
             case Statement::Kind::Nothing: tr.steps.push_back({K::Nothing, {}}); break;
-            default: tr.steps.push_back({K::Sql, sqlOf(step, sessionNumbers)}); break;
+            default: tr.steps.push_back({K::Sql, sqlOf(step, options)}); break;
             }
         }
         break;
@@ -85,11 +86,11 @@ QString BindTypedCatalog::signature() const {
 }
 
 Translation translateStatement(const QString& oracleText, const dialect::RoutineSet& routines, const BindTypedCatalog& catalog,
-                               bool sessionNumbers) {
+                               EmitOptions options) {
     std::vector<dialect::Token> tokens = dialect::tokenize(oracleText);
     Translation tr;
     dialect::runWithStackFor(dialect::nestingDepth(tokens), [&] {
-        tr = translate(dialect::parseTokens(std::move(tokens), routines, catalog), sessionNumbers);
+        tr = translate(dialect::parseTokens(std::move(tokens), routines, catalog), options);
     });
     return tr;
 }
@@ -103,7 +104,7 @@ std::shared_ptr<const Translation> TranslationCache::translate(const QString& or
     // a division by zero is written for the caller's choice: an error, or NULL
     const QString key = catalog.signature() + QChar(0x1f) + QChar(zeroDivisorGivesNull() ? u'z' : u'e') + oracleText;
     if (auto it = m_entries.constFind(key); it != m_entries.cend()) return *it;
-    auto tr = std::make_shared<const Translation>(translateStatement(oracleText, routines, catalog, m_sessionNumbers));
+    auto tr = std::make_shared<const Translation>(translateStatement(oracleText, routines, catalog, {m_sessionNumbers, false}));
     if (tr->kind == Translation::Kind::SetRole || tr->changesSchema) return tr;
     if (m_entries.size() >= 1000) m_entries.clear();
     m_entries.insert(key, tr);

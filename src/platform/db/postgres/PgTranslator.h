@@ -7,6 +7,7 @@
 
 #include "db/dialect/Catalog.h"
 #include "db/dialect/Routines.h"
+#include "db/postgres/PgEmitter.h"
 
 #include <QHash>
 #include <QSet>
@@ -36,6 +37,7 @@ struct Translation {
     QSet<QString> keptNames;        // result names to keep as written
     QStringList names;              // the result's names as Oracle gives them, where known
     bool changesSchema = false;     // DDL
+    bool query = false;             // a query (Sql): it changes nothing, and may run again
 };
 
 // A catalogue that adds the types of this execution's binds to another's tables.
@@ -54,9 +56,8 @@ private:
 };
 
 // Throws db::Error with an Oracle text (no statement set).
-// `sessionNumbers`: the session has the number functions (PgEmitter.h).
 Translation translateStatement(const QString& oracleText, const dialect::RoutineSet& routines, const BindTypedCatalog& catalog,
-                               bool sessionNumbers = true);
+                               EmitOptions options = {});
 
 class TranslationCache {
 public:
@@ -65,6 +66,7 @@ public:
     void clear() { m_entries.clear(); }
     // Whether the session has the number functions; set once, before the first statement.
     void setSessionNumbers(bool exact) { m_sessionNumbers = exact; }
+    bool sessionNumbers() const { return m_sessionNumbers; }
 
 private:
     QHash<QString, std::shared_ptr<const Translation>> m_entries;
