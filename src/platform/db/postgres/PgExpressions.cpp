@@ -183,7 +183,7 @@ void PgEmitter::writeNode(int n) {
         m_out += m_literalsAtRunTime ? QStringLiteral("(SELECT ") + literal + u')' : literal;
         return;
     }
-    case Kind::Null: m_out += QLatin1String("NULL"); return;
+    case Kind::Null: m_out += m_literalsAtRunTime ? QLatin1String("(SELECT NULL)") : QLatin1String("NULL"); return;
     case Kind::Bind: return bind(node.text);
     case Kind::Name: m_out += nameText(node.parts, node.quoted); return;
     case Kind::Star: m_out += node.parts.isEmpty() ? QStringLiteral("*") : nameText(node.parts, node.quoted) + QLatin1String(".*"); return;
@@ -1008,7 +1008,16 @@ void PgEmitter::call(const Node& node) {
         search(true);
         text(" - LENGTH(");
         asText(k[1]);
-        text(") + 2 END END");
+        // a NULL position: NULL, the other arguments evaluated all the same, as Oracle does
+        text(") + 2 END ELSE CASE WHEN NUM_NULLS(");
+        asText(k[0]);
+        text(", ");
+        asText(k[1]);
+        if (argc == 4) {
+            text(", ");
+            integer(3);
+        }
+        text(") >= 0 THEN CAST(NULL AS INTEGER) END END");
         return;
     }
     if (f == QLatin1String("CONCAT") && argc == 2) {

@@ -56,6 +56,17 @@ bool isNullLiteral(const dialect::Tree& tree, int n) { return tree.at(n).kind ==
 
 } // namespace
 
+// A condition that a NULL literal makes NULL, which the planner folds whatever the rest:
+// a comparison or LIKE with one, a BETWEEN or IN of one.
+bool FoldBarriers::nullCondition(int n) const {
+    const Node& node = m_tree.at(n);
+    const std::vector<int>& k = node.kids;
+    if (k.empty()) return false;
+    if (node.kind == Kind::Compare || node.kind == Kind::Like)
+        return std::any_of(k.begin(), k.end(), [&](int kid) { return kid >= 0 && isNullLiteral(m_tree, kid); });
+    return (node.kind == Kind::Between || node.kind == Kind::In) && isNullLiteral(m_tree, k[0]);
+}
+
 FoldBarriers::FoldBarriers(const dialect::Tree& tree) : m_tree(tree), m_flags(tree.nodes.size(), 0) {
     if (tree.root >= 0) visit(tree.root);
 }
@@ -155,7 +166,7 @@ bool FoldBarriers::choice(const Node& node) {
     const bool operandConstant = !node.simple || constant(node.kids[0]);
     const size_t pairsEnd = node.hasElse ? node.kids.size() - 1 : node.kids.size();
     for (size_t i = node.simple ? 1 : 0; i + 1 < pairsEnd; i += 2) {
-        if (!operandConstant || !constant(node.kids[i])) return false;
+        if (!operandConstant || !(constant(node.kids[i]) || (!node.simple && nullCondition(node.kids[i])))) return false;
         if (folds[i + 1]) return true;
     }
     return !node.hasElse || folds.back();

@@ -35,6 +35,7 @@ public:
     // n reads no column, bind, clock, routine, aggregate or subquery: the planner can work
     // it out, and its barrier is a sub-select
     bool constant(int n) const;
+    bool nullCondition(int n) const;
 
 private:
     enum : std::uint8_t { Around = 1, Before = 2, ConstantKnown = 4, Constant = 8, AtRun = 16 };
