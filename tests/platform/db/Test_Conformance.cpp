@@ -537,6 +537,9 @@ const DigitsCase digitsCases[] = {
     {"ceiling_past_a_long_literal", "SELECT TO_CHAR(CEIL(2.000000000000000000001 * 1)) FROM DUAL", "3"},
     {"long_literal_in_a_run", "SELECT TO_CHAR(12345678901234567890 * 3) FROM DUAL", "37037036703703703670"},
     {"floor_of_a_long_negative_literal", "SELECT TO_CHAR(FLOOR(-12345678901234567890.5)) FROM DUAL", "-12345678901234567891"},
+    {"rounded_run_concatenated", "SELECT ROUND(0.001 + 12345678901234, 3) || 'x' FROM DUAL", "12345678901234.001x"},
+    {"cut_run_concatenated", "SELECT TRUNC(0.0015 + 12345678901234, 3) || 'x' FROM DUAL", "12345678901234.001x"},
+    {"remainder_concatenated", "SELECT MOD(12345678901234.5678 * 10, 7) || 'x' FROM DUAL", "5.678x"},
     // a computed sum or product keeps 38
     {"product_of_quotients", "SELECT TO_CHAR((1 / 3) * (1 / 3)) FROM DUAL", ".11111111111111111111111111111111111109"},
     {"sum_past_38_digits", "SELECT TO_CHAR((1 / 3) + 1000000) FROM DUAL", "1000000.3333333333333333333333333333333"},

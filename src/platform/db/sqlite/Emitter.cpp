@@ -390,6 +390,9 @@ private:
             if (args == 1 && (c.text == QLatin1String("SUM") || c.text == QLatin1String("AVG"))) return true;
             // a whole number of a run's digits: more of them than a double holds
             if (args == 1 && (c.text == QLatin1String("CEIL") || c.text == QLatin1String("FLOOR"))) return givesDigits(c.kids[0]);
+            // a number rounded or cut, or a remainder, of a run's digits
+            if ((args == 1 || args == 2) && (c.text == QLatin1String("TRUNC") || c.text == QLatin1String("ROUND"))) return givesDigits(c.kids[0]);
+            if (args == 2 && c.text == QLatin1String("MOD")) return givesDigits(c.kids[0]) || givesDigits(c.kids[1]);
             for (size_t i = 0; i < args; ++i) {
                 if (!passesOn(c, i, args)) continue;
                 if (givesDigits(c.kids[i])) return true;
@@ -438,7 +441,10 @@ private:
             {QStringLiteral("LEAST"), QStringLiteral("ORA_LEAST_DIGITS")},
             {QStringLiteral("TO_NUMBER"), QStringLiteral("ORA_NUMBER_DIGITS")},
             {QStringLiteral("CEIL"), QStringLiteral("ORA_CEIL_DIGITS")},
-            {QStringLiteral("FLOOR"), QStringLiteral("ORA_FLOOR_DIGITS")}};
+            {QStringLiteral("FLOOR"), QStringLiteral("ORA_FLOOR_DIGITS")},
+            {QStringLiteral("TRUNC"), QStringLiteral("ORA_TRUNC_DIGITS")},
+            {QStringLiteral("ROUND"), QStringLiteral("ORA_ROUND_DIGITS")},
+            {QStringLiteral("MOD"), QStringLiteral("ORA_MOD_DIGITS")}};
         return names.value(f, f);
     }
 

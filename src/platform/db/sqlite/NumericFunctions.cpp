@@ -159,48 +159,43 @@ Decimal digitsOf(sqlite3_value* v, double x) {
     return toDecimal(x);
 }
 
-// TRUNC(n) and ROUND(n): a double's own whole part, or the digits' (a run's digits).
-double wholeOf(sqlite3_value* v, double x, bool truncate) {
-    if (sqlite3_value_type(v) == SQLITE_FLOAT) return truncate ? std::trunc(x) : std::round(x);
-    return fromDecimal(roundDecimal(digitsOf(v, x), 0, truncate));
+namespace {
+
+// A rounded or cut number as a result: with `digits`, one of more digits than a double
+// holds as its digits (ORA_ROUND_DIGITS, ...), for the reader after it.
+void resultDecimal(sqlite3_context* ctx, const Decimal& d, bool digits) {
+    if (digits) {
+        const std::string text = decimalText(d);
+        ExactDecimal e;
+        if (ExactDecimal::fromText(text.data(), int(text.size()), e) && fn::resultDigits(ctx, e)) return;
+    }
+    resultNumber(ctx, fromDecimal(d));
 }
 
-// TRUNC(number [, digits]) toward zero; TRUNC(date [, unit]) to the day (or unit).
-void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+// TRUNC(number [, digits]) toward zero, TRUNC(date [, unit]) to the day (or unit); ROUND
+// half away from zero on the decimal digits, ROUND(date, unit). A double's own whole part
+// where it has one; else the digits (a run's).
+void roundOrCut(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool truncate, bool digits) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     double x;
     if (number(ctx, argv[0], x) != Arg::Ok) return;
-    if (argc == 1) return resultNumber(ctx, wholeOf(argv[0], x, true));
+    if (argc == 1) {
+        if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT) return resultNumber(ctx, truncate ? std::trunc(x) : std::round(x));
+        return resultDecimal(ctx, roundDecimal(digitsOf(argv[0], x), 0, truncate), digits);
+    }
     if (sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
-        if (isDayUnit(argv[1])) return resultNumber(ctx, std::floor(x));
+        if (isDayUnit(argv[1])) return resultNumber(ctx, truncate ? std::floor(x) : std::floor(x + 0.5));
         double out;
-        if (truncateDate(x, qtext(argv[1]), out)) return resultNumber(ctx, out);
+        if (truncate ? truncateDate(x, qtext(argv[1]), out) : roundDate(x, qtext(argv[1]), out)) return resultNumber(ctx, out);
         return sqlite3_result_error(ctx, "ORA-01821: date format not recognized", -1);
     }
-    double digits;
-    if (number(ctx, argv[1], digits) != Arg::Ok) return;
-    resultNumber(ctx, fromDecimal(roundDecimal(digitsOf(argv[0], x), digitCount(digits), true)));
-}
-
-// ROUND(number [, digits]): half away from zero on the decimal digits; ROUND(date, unit).
-void round(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
-    double x;
-    if (number(ctx, argv[0], x) != Arg::Ok) return;
-    if (argc == 1) return resultNumber(ctx, wholeOf(argv[0], x, false));
-    if (sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
-        if (isDayUnit(argv[1])) return resultNumber(ctx, std::floor(x + 0.5));
-        double out;
-        if (roundDate(x, qtext(argv[1]), out)) return resultNumber(ctx, out);
-        return sqlite3_result_error(ctx, "ORA-01821: date format not recognized", -1);
-    }
-    double digits;
-    if (number(ctx, argv[1], digits) != Arg::Ok) return;
-    resultNumber(ctx, fromDecimal(roundDecimal(digitsOf(argv[0], x), digitCount(digits), false)));
+    double places;
+    if (number(ctx, argv[1], places) != Arg::Ok) return;
+    resultDecimal(ctx, roundDecimal(digitsOf(argv[0], x), digitCount(places), truncate), digits);
 }
 
 // MOD(m, n): m - n * TRUNC(m / n); MOD(m, 0) is m.
-void mod(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void remainderOf(sqlite3_context* ctx, sqlite3_value** argv, bool digits) {
     double m, n;
     const Arg a = number(ctx, argv[0], m);
     const Arg b = a == Arg::Ok ? number(ctx, argv[1], n) : a;
@@ -210,10 +205,23 @@ void mod(sqlite3_context* ctx, int, sqlite3_value** argv) {
     // computes it: 1 mod 0.1 is 0, where binary floating point leaves 0.09999999999999995
     ExactDecimal x, y, r;
     const bool exact = exactNumber(argv[0], m, x) && exactNumber(argv[1], n, y);
-    if (n == 0) return exact ? resultExact(ctx, x) : resultNumber(ctx, m);
-    if (exact && x.remainder(y, r)) return resultExact(ctx, r);
+    if (n == 0 && !exact) return resultNumber(ctx, m);
+    if (exact && (n == 0 || x.remainder(y, r))) {
+        const ExactDecimal& out = n == 0 ? x : r;
+        if (!digits || !fn::resultDigits(ctx, out)) resultExact(ctx, out);
+        return;
+    }
     resultNumber(ctx, std::fmod(m, n));
 }
+
+} // namespace
+
+void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) { roundOrCut(ctx, argc, argv, true, false); }
+void round(sqlite3_context* ctx, int argc, sqlite3_value** argv) { roundOrCut(ctx, argc, argv, false, false); }
+void truncDigits(sqlite3_context* ctx, int argc, sqlite3_value** argv) { roundOrCut(ctx, argc, argv, true, true); }
+void roundDigits(sqlite3_context* ctx, int argc, sqlite3_value** argv) { roundOrCut(ctx, argc, argv, false, true); }
+void mod(sqlite3_context* ctx, int, sqlite3_value** argv) { remainderOf(ctx, argv, false); }
+void modDigits(sqlite3_context* ctx, int, sqlite3_value** argv) { remainderOf(ctx, argv, true); }
 
 void greatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, 1); }
 void least(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, -1); }
