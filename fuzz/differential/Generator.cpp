@@ -34,7 +34,14 @@ const std::vector<std::string> numericTexts = {"'123'", "'-4.5'", "' 7 '", "'0.0
 const std::vector<std::string> likePatterns = {"'a%'", "'%b%'", "'_b%'", "'%'", "'A%'", "'%ç%'", "'% %'", "'1%'", "'%x'", "'\\%%'"};
 // Models of TO_CHAR and TO_DATE that the product's statements use, and a few neighbours.
 const std::vector<std::string> dateModels = {"'DD/MM/YYYY'", "'DD/MM/YYYY HH24:MI:SS'", "'YYYY-MM-DD'", "'MM/YYYY'",
-                                             "'HH24:MI'", "'YYYYMMDD'", "'DD/MM/YY'", "'D'", "'DDD'"};
+                                             "'HH24:MI'", "'YYYYMMDD'", "'DD/MM/YY'", "'D'", "'DDD'", "'YYYY'"};
+// Texts that do not fit their model, each failing on another field: a day its month lacks
+// (ORA-01839), a month, a day, an hour, a minute out of range, text left over (ORA-01830).
+// Like the other invalid operands, they stand only where a scope is not `sure`.
+const std::vector<std::string> unfitDates = {"TO_DATE('29/02/2023', 'DD/MM/YYYY')", "TO_DATE('31/04/2024', 'DD/MM/YYYY')",
+                                             "TO_DATE('2024-13-01', 'YYYY-MM-DD')", "TO_DATE('32/01/2024', 'DD/MM/YYYY')",
+                                             "TO_DATE('24:00', 'HH24:MI')", "TO_DATE('10:60', 'HH24:MI')",
+                                             "TO_DATE('01/2024 x', 'MM/YYYY')"};
 // FM and S models are left out: how wide Oracle's '#'s are when a number overflows one is
 // not documented, and the two back ends differ by the sign's place.
 const std::vector<std::string> numberModels = {"'09'", "'999'", "'9G990D00'", "'990D00'", "'999999999990'"};
@@ -74,7 +81,7 @@ Expr Generator::leaf(Type type, const Scope& scope) {
     switch (type) {
     case Type::Number: return literal(type, oneOf(numberLiterals));
     case Type::Text: return literal(type, oneOf(textLiterals));
-    default: return literal(type, oneOf(dateLiterals));
+    default: return literal(type, chance(4) && !scope.sure ? oneOf(unfitDates) : oneOf(dateLiterals));
     }
 }
 
@@ -267,10 +274,12 @@ Expr Generator::date(int depth, const Scope& s) {
     case 4: return make(Type::Date, {"ADD_MONTHS(", ", ", ")"}, {expr(Type::Date, d, s), smallInteger(d, s)});
     case 5: return make(Type::Date, {"LAST_DAY(", ")"}, {expr(Type::Date, d, s)});
     case 6: {
+        // a date's own text read back; what a model leaves out is the current year and
+        // month (both back ends read the clock at run time, so that only a run across the
+        // end of a month could tell them apart), the first day, midnight. D and DDD are
+        // left out: neither back end reads them in TO_DATE (ORA-01821), Oracle does.
         const std::string model = oneOf(dateModels);
-        if (model == "'D'" || model == "'DDD'" || model == "'HH24:MI'" || model == "'MM/YYYY'") break;
-        // a date's own text read back: what malformed text gives is ORA-01840 ... ORA-01861
-        // by the first field that fails, which the back ends' parsers tell apart differently
+        if (model == "'D'" || model == "'DDD'") break;
         return make(Type::Date, {"TO_DATE(TO_CHAR(", ", " + model + "), " + model + ")"}, {expr(Type::Date, d, s)});
     }
     default: break;

@@ -1,6 +1,7 @@
 // The differential fuzzer's generator: well-typed queries over the fixture (Fixture.h),
 // from a seed, with a small share of deliberately invalid ones (text that is not a number,
-// text in arithmetic) so that both back ends' error numbers are compared too.
+// text in arithmetic, dates that do not fit their model) so that both back ends' error
+// numbers are compared too.
 #pragma once
 
 #include "Query.h"
@@ -23,11 +24,12 @@ public:
         bool grouped = false;
         bool outerA = false;          // the row of FZ_A is in reach (correlated subqueries)
         // Whether nothing here may fail. Deliberately invalid operands (text that is not a
-        // number, division, position 0, dates past 9999) stand only in the select list of
-        // queries that read every row and outside DECODE, NVL2 and CASE: the embedded back
-        // end evaluates all of DECODE's and NVL2's arguments (they are SQLite functions),
-        // and the server evaluates failing constant expressions once when it plans the
-        // statement, also where no row or no branch taken reaches them; Oracle does neither.
+        // number, division, position 0, dates past 9999 or not fitting their model) stand
+        // only in the select list of queries that read every row and outside DECODE, NVL2
+        // and CASE: the embedded back end evaluates all of DECODE's and NVL2's arguments
+        // (they are SQLite functions), and the server evaluates failing constant
+        // expressions once when it plans the statement, also where no row or no branch
+        // taken reaches them; Oracle does neither.
         bool sure = true;
     };
 

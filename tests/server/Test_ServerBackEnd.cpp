@@ -135,7 +135,7 @@ TEST_F(ServerBackEnd, SetRoleChecksTheRolesPassword) {
 }
 
 // A session that may not make temporary objects (where the session's number functions
-// live) still divides, averages and moves dates, with the server's own digits.
+// live) still divides, averages, moves and reads dates, with the server's own digits.
 TEST_F(ServerBackEnd, ASessionThatMayNotMakeTemporaryObjectsStillComputes) {
     create();
     m_user = QStringLiteral("semtemp_") + QString::number(quintptr(this) % 100000);
@@ -145,12 +145,15 @@ TEST_F(ServerBackEnd, ASessionThatMayNotMakeTemporaryObjectsStillComputes) {
         admin.exec(QStringLiteral("DO $$ BEGIN EXECUTE format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC', current_database()); END $$"));
     }
     const auto session = open(m_user.toUpper(), QStringLiteral("senha-usuario"));
-    const db::ResultSet r = run(*session, "SELECT 2 / 3 Q, AVG(X) A, TO_CHAR(TO_DATE('2024-01-01', 'YYYY-MM-DD') + 1.5, 'YYYY-MM-DD HH24') D "
+    const db::ResultSet r = run(*session, "SELECT 2 / 3 Q, AVG(X) A, TO_CHAR(TO_DATE('2024-01-01', 'YYYY-MM-DD') + 1.5, 'YYYY-MM-DD HH24') D, "
+                                          "TO_CHAR(TO_DATE('15/01/2024 10:30'), 'YYYY-MM-DD HH24:MI') T "
                                           "FROM (SELECT 1 X FROM DUAL UNION ALL SELECT 2 FROM DUAL)");
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_DOUBLE_EQ(r.rows[0][0].toDouble(), 2.0 / 3);
     EXPECT_DOUBLE_EQ(r.rows[0][1].toDouble(), 1.5);
     EXPECT_EQ(r.rows[0][2].toString(), QStringLiteral("2024-01-02 12"));
+    // TO_DATE without a model reads the dialect's shapes of a date there too
+    EXPECT_EQ(r.rows[0][3].toString(), QStringLiteral("2024-01-15 10:30"));
     try {
         run(*session, "SELECT 1 / 0 FROM DUAL");
         ADD_FAILURE() << "divided by zero";

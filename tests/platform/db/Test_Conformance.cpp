@@ -324,6 +324,21 @@ std::vector<Bad> badInputs() {
         {"case_of_a_null_comparison", "SELECT CASE WHEN NULL <> NOME THEN 1 END - 1 / (VALOR - 10) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
         {"constant_case_of_a_null_comparison", "SELECT CASE WHEN NULL <> '%' THEN 1 END - 1 / 0 R FROM DUAL", 1476, {}},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
+        // a text that does not fit its model: Oracle's number for the first field that fails
+        {"to_date_29_february_of_a_common_year", "SELECT TO_DATE('29/02/2023', 'DD/MM/YYYY') FROM DUAL", 1839, {}},
+        {"to_date_31_april_of_a_row", "SELECT TO_DATE('31/04/' || (VALOR + 2014), 'DD/MM/YYYY') R FROM VELSO.ITENS WHERE ID = 1", 1839, {}},
+        {"to_date_month_13", "SELECT TO_DATE('2024-13-01', 'YYYY-MM-DD') FROM DUAL", 1843, {}},
+        {"to_date_month_0", "SELECT TO_DATE('00/2024', 'MM/YYYY') FROM DUAL", 1843, {}},
+        {"to_date_day_32_before_month_13", "SELECT TO_DATE('32/13/2024', 'DD/MM/YYYY') FROM DUAL", 1847, {}},
+        {"to_date_day_0", "SELECT TO_DATE('00/01/2024', 'DD/MM/YYYY') FROM DUAL", 1847, {}},
+        {"to_date_hour_24", "SELECT TO_DATE('01/01/2024 24:00', 'DD/MM/YYYY HH24:MI') FROM DUAL", 1850, {}},
+        {"to_date_minute_60", "SELECT TO_DATE('10:60', 'HH24:MI') FROM DUAL", 1851, {}},
+        {"to_date_second_60", "SELECT TO_DATE('2024-01-01 10:30:60', 'YYYY-MM-DD HH24:MI:SS') FROM DUAL", 1852, {}},
+        {"to_date_text_left_over", "SELECT TO_DATE('01/2024 x', 'MM/YYYY') FROM DUAL", 1830, {}},
+        {"to_date_text_ends_before_the_day", "SELECT TO_DATE('2024-01', 'YYYY-MM-DD') FROM DUAL", 1840, {}},
+        // without a model: the day first, or the year first
+        {"to_date_without_a_model", "SELECT TO_DATE('2024-01-15') - TO_DATE('15/01/2024 12:00') R FROM DUAL", 0, -0.5},
+        {"to_date_without_a_model_31_april", "SELECT TO_DATE('31/04/2024') FROM DUAL", 1839, {}},
     };
 }
 
@@ -416,6 +431,49 @@ TEST_P(TwoDigitYears, TakeTheCenturyAsOracleDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Oracle, TwoDigitYears,
                          testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(yearCases)),
+                         [](const auto& named) { return std::get<0>(named.param) + "_" + std::get<1>(named.param).name; });
+
+} // namespace
+
+// ---- fields a model leaves out ---------------------------------------------------------
+
+namespace {
+
+// TO_DATE fills in what the model leaves out as Oracle does: the current year and month,
+// the first day, midnight; a text may end before the time.
+struct LeftOutCase {
+    const char* name;
+    const char* expression;    // over VELSO.ITENS row 1 (CRIADO 2024-01-10 12:00)
+    int year, month;           // 0: the current one
+    int day, hour, minute;
+};
+
+const LeftOutCase leftOutCases[] = {
+    {"year_alone", "TO_DATE('2024', 'YYYY')", 2024, 0, 1, 0, 0},
+    {"time_alone", "TO_DATE('10:30', 'HH24:MI')", 0, 0, 1, 10, 30},
+    {"time_of_a_row", "TO_DATE(TO_CHAR(CRIADO, 'HH24:MI'), 'HH24:MI')", 0, 0, 1, 12, 0},
+    {"day_and_month", "TO_DATE('28/02', 'DD/MM')", 0, 2, 28, 0, 0},
+};
+
+class FieldsLeftOut : public Conformance, public testing::WithParamInterface<std::tuple<std::string, LeftOutCase>> {};
+
+TEST_P(FieldsLeftOut, AreTheCurrentYearAndMonthTheFirstDayMidnight) {
+    open(std::get<0>(GetParam()));
+    const LeftOutCase& c = std::get<1>(GetParam());
+    auto expected = [&](const QDate& today) {
+        return QDateTime(QDate(c.year ? c.year : today.year(), c.month ? c.month : today.month(), c.day), QTime(c.hour, c.minute));
+    };
+    // the clock's month may turn while the statement runs
+    const QDate before = QDate::currentDate();
+    const db::ResultSet r = run(QString("SELECT %1 R FROM VELSO.ITENS WHERE ID = 1").arg(c.expression));
+    const QDate after = QDate::currentDate();
+    ASSERT_EQ(r.rows.size(), 1u);
+    const QDateTime v = r.rows[0][0].toDateTime();
+    EXPECT_TRUE(v == expected(before) || v == expected(after)) << c.expression << ": " << v.toString(Qt::ISODate).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracle, FieldsLeftOut,
+                         testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(leftOutCases)),
                          [](const auto& named) { return std::get<0>(named.param) + "_" + std::get<1>(named.param).name; });
 
 } // namespace

@@ -65,4 +65,31 @@ TEST(DialectDateFormat, ParserReadsYearsOfFewerDigitsByTheCurrentYear) {
     EXPECT_EQ(yearOf(mine + "1128", "RRMMDD"), now);
 }
 
+// What a model leaves out, by the day it is read on: the year and month of that day, the
+// first day, midnight; a day that month lacks is ORA-01839.
+TEST(DialectDateFormat, FieldsLeftOutAreTakenFromToday) {
+    const struct {
+        const char* text;
+        const char* model;
+        QDate today;
+        QDateTime read;   // invalid: ORA-01839
+    } cases[] = {
+        {"2024", "YYYY", QDate(2031, 5, 20), QDateTime(QDate(2024, 5, 1), QTime(0, 0))},
+        {"10:30", "HH24:MI", QDate(2031, 5, 20), QDateTime(QDate(2031, 5, 1), QTime(10, 30))},
+        {"31", "DD", QDate(2031, 5, 20), QDateTime(QDate(2031, 5, 31), QTime(0, 0))},
+        {"31", "DD", QDate(2031, 4, 20), QDateTime()},
+        {"29/02", "DD/MM", QDate(2032, 12, 31), QDateTime(QDate(2032, 2, 29), QTime(0, 0))},
+    };
+    for (const auto& c : cases) {
+        double days = 0;
+        const int failed = db::dialect::readDate(c.text, c.model, days, c.today);
+        if (c.read.isValid()) {
+            EXPECT_EQ(failed, 0) << c.text << " " << c.model;
+            EXPECT_EQ(db::DateTime{days}.toQDateTime(), c.read) << c.text << " " << c.model;
+        } else {
+            EXPECT_EQ(failed, 1839) << c.text << " " << c.model;
+        }
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "db/DateTime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -151,21 +152,28 @@ int oracleYear(const QString& element, int digits, int thisYear) {
 
 namespace {
 
+// What TO_DATE has read so far. A field the model leaves out keeps Oracle's default: the
+// current year and month, the first day, midnight.
 struct DateParts {
-    int thisYear = QDate::currentDate().year();   // the clock's, read at each conversion
-    int year = thisYear, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-    bool pm = false, hasMeridian = false, hasYear = false;
+    explicit DateParts(const QDate& today) : thisYear(today.year()), year(today.year()), month(today.month()) {}
+    int thisYear, year, month, day = 1, hour = 0, minute = 0, second = 0;
+    bool pm = false, hasMeridian = false;
 };
 
-bool readNumber(const QString& text, qsizetype& at, int maxDigits, int& value) {
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Up to maxDigits digits 0 to 9; none is ORA-01858, or ORA-01861 where a separator of the model
+// met a letter (`afterSeparator`: the model's separator matched no character).
+int readNumber(const QString& text, qsizetype& at, int maxDigits, bool afterSeparator, int& value) {
     qsizetype n = 0;
     value = 0;
-    while (at < text.size() && n < maxDigits && text.at(at).isDigit()) {
+    while (at < text.size() && n < maxDigits && isAsciiDigit(text.at(at))) {
         value = value * 10 + text.at(at).digitValue();
         ++at;
         ++n;
     }
-    return n > 0;
+    if (n > 0) return 0;
+    return afterSeparator && text.at(at).isLetter() ? 1861 : 1858;
 }
 
 bool readMonthName(const QString& text, qsizetype& at, int& month) {
@@ -186,79 +194,135 @@ bool isYearElement(const QString& e) {
     return e == u"YYYY" || e == u"YYY" || e == u"YY" || e == u"Y" || e == u"RRRR" || e == u"RR";
 }
 
-// `adjacent`: an element of digits follows with nothing between, so that a year element
-// reads no more digits than it has letters (YYMMDD), as Oracle reads it.
-bool parseElement(const QString& e, const QString& text, qsizetype& at, DateParts& p, bool adjacent) {
-    int v = 0;
-    if (isYearElement(e)) {
-        if (!readNumber(text, at, adjacent ? int(e.size()) : 4, v)) return false;
-        p.hasYear = true;
-        p.year = oracleYear(e == u"RRRR" ? QStringLiteral("RR") : e, v, p.thisYear);
-        return true;
-    }
-    if (e == u"MM") return readNumber(text, at, 2, p.month);
-    if (e == u"MON" || e == u"MONTH") return readMonthName(text, at, p.month);
-    if (e == u"DD") return readNumber(text, at, 2, p.day);
-    if (e == u"HH24" || e == u"HH" || e == u"HH12") return readNumber(text, at, 2, p.hour);
-    if (e == u"MI") return readNumber(text, at, 2, p.minute);
-    if (e == u"SS") return readNumber(text, at, 2, p.second);
-    if (e == u"AM" || e == u"PM") {
-        const QString m = text.mid(at, 2).toUpper();
-        if (m != u"AM" && m != u"PM") return false;
-        p.hasMeridian = true;
-        p.pm = m == u"PM";
-        at += 2;
-        return true;
-    }
-    return false;
+bool isTimeElement(const QString& e) {
+    return e == u"HH24" || e == u"HH" || e == u"HH12" || e == u"MI" || e == u"SS" || e == u"AM" || e == u"PM";
 }
 
-bool parseWithModel(const QString& text, const QString& format, DateParts& p) {
+// The elements TO_DATE reads; any other is ORA-01821.
+bool isReadElement(const QString& e) {
+    return isYearElement(e) || e == u"MM" || e == u"MON" || e == u"MONTH" || e == u"DD" || e == u"HH24" || e == u"HH"
+        || e == u"HH12" || e == u"MI" || e == u"SS" || e == u"AM" || e == u"PM";
+}
+
+// One element, its range checked as it is read, as Oracle checks it (the day against its
+// month only once all is read). `adjacent`: an element of digits follows with nothing
+// between, so that a year element reads no more digits than it has letters (YYMMDD).
+int parseElement(const QString& e, const QString& text, qsizetype& at, DateParts& p, bool adjacent, bool afterSeparator) {
+    auto number = [&](int digits, int low, int high, int error, int& value) {
+        if (const int failed = readNumber(text, at, digits, afterSeparator, value)) return failed;
+        return value < low || value > high ? error : 0;
+    };
+    if (isYearElement(e)) {
+        int v = 0;
+        if (const int failed = readNumber(text, at, adjacent ? int(e.size()) : 4, afterSeparator, v)) return failed;
+        p.year = oracleYear(e == u"RRRR" ? QStringLiteral("RR") : e, v, p.thisYear);
+        return p.year == 0 ? 1841 : 0;
+    }
+    if (e == u"MM") return number(2, 1, 12, 1843, p.month);
+    if (e == u"MON" || e == u"MONTH") return readMonthName(text, at, p.month) ? 0 : 1843;
+    if (e == u"DD") return number(2, 1, 31, 1847, p.day);
+    if (e == u"HH24") return number(2, 0, 23, 1850, p.hour);
+    if (e == u"HH" || e == u"HH12") return number(2, 1, 12, 1849, p.hour);
+    if (e == u"MI") return number(2, 0, 59, 1851, p.minute);
+    if (e == u"SS") return number(2, 0, 59, 1852, p.second);
+    // AM or PM
+    const QString m = text.mid(at, 2).toUpper();
+    if (m != u"AM" && m != u"PM") return 1855;
+    p.hasMeridian = true;
+    p.pm = m == u"PM";
+    at += 2;
+    return 0;
+}
+
+int parseWithModel(const QString& text, const QString& format, DateParts& p) {
+    std::vector<DateElement> read;
+    if (!dateElements(format, read)) return 1821;
+    for (const DateElement& e : read)
+        if (!isReadElement(e.name)) return 1821;
     qsizetype at = 0;
+    qsizetype separators = -1;   // where the model's separators before the element began
     for (qsizetype i = 0; i < format.size();) {
         const QChar c = format.at(i);
+        if (c == u'"') {
+            // quoted text is read as it stands
+            const qsizetype end = format.indexOf(u'"', i + 1);
+            const QString quoted = format.mid(i + 1, end - i - 1);
+            if (at < text.size() && text.mid(at, quoted.size()).compare(quoted, Qt::CaseInsensitive) != 0) return 1861;
+            at = std::min(text.size(), at + quoted.size());
+            separators = -1;
+            i = end + 1;
+            continue;
+        }
         if (format.mid(i, 2).compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0) { i += 2; continue; }
         if (isLiteral(c)) {
-            while (at < text.size() && !text.at(at).isLetterOrNumber()) ++at;   // separators match loosely
+            // separators match loosely: any run of them, or none
+            if (separators < 0) separators = at;
+            while (at < text.size() && !text.at(at).isLetterOrNumber()) ++at;
             ++i;
             continue;
         }
         const QString e = matchElement(format, i);
-        if (e.isEmpty()) return false;
         while (at < text.size() && text.at(at).isSpace()) ++at;
-        if (at >= text.size()) break;          // a shorter text leaves the rest at its defaults
+        // a text may end before the time, which is then midnight, not before a date's field
+        if (at >= text.size()) {
+            if (!isTimeElement(e)) return 1840;
+            break;
+        }
         qsizetype next = i + e.size();
         if (format.mid(next, 2).compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0) next += 2;
         const QString following = matchElement(format, next);
         const bool adjacent = !following.isEmpty() && !isNameElement(following);
-        if (!parseElement(e.toUpper(), text, at, p, adjacent)) return false;
+        const bool unmatched = separators == at;   // the model's separators met no character
+        separators = -1;
+        if (const int failed = parseElement(e, text, at, p, adjacent, unmatched)) return failed;
         i += e.size();
     }
     while (at < text.size() && text.at(at).isSpace()) ++at;
-    return at == text.size();
+    return at == text.size() ? 0 : 1830;
 }
 
 } // namespace
 
-bool parseDate(const QString& text, const QString& format, double& days) {
+int readDate(const QString& text, const QString& format, double& days, const QDate& today) {
     const QString t = text.trimmed();
-    DateParts p;
-    bool ok = false;
+    DateParts p(today);
     if (!format.isEmpty()) {
-        ok = parseWithModel(t, format, p);
+        if (const int failed = parseWithModel(t, format, p)) return failed;
     } else {
-        for (const char* model : {"DD/MM/YYYY HH24:MI:SS", "YYYY-MM-DD HH24:MI:SS"}) {
-            p = DateParts{};
-            if ((ok = parseWithModel(t, QString::fromLatin1(model), p) && p.hasYear)) break;
-        }
+        // the shape of the text names its model: a year of four digits first, or the day
+        bool yearFirst = t.size() >= 4 && (t.size() == 4 || !isAsciiDigit(t.at(4)));
+        for (qsizetype i = 0; i < 4 && yearFirst; ++i) yearFirst = isAsciiDigit(t.at(i));
+        const char* model = yearFirst ? "YYYY-MM-DD HH24:MI:SS" : "DD/MM/YYYY HH24:MI:SS";
+        if (const int failed = parseWithModel(t, QString::fromLatin1(model), p)) return failed;
     }
-    if (!ok) return false;
     if (p.hasMeridian) p.hour = p.hour % 12 + (p.pm ? 12 : 0);
     const QDate d(p.year, p.month, p.day);
-    const QTime tm(p.hour, p.minute, p.second);
-    if (!d.isValid() || !tm.isValid()) return false;
-    days = DateTime::fromQDateTime(localDateTime(d, tm)).days;
-    return true;
+    if (!d.isValid()) return 1839;   // each field in range: the day is past its month's end
+    days = DateTime::fromQDateTime(localDateTime(d, QTime(p.hour, p.minute, p.second))).days;
+    return 0;
+}
+
+bool parseDate(const QString& text, const QString& format, double& days) { return readDate(text, format, days) == 0; }
+
+QString dateErrorText(int code) {
+    const char* text = "literal does not match format string";
+    switch (code) {
+    case 1821: text = "date format not recognized"; break;
+    case 1830: text = "date format picture ends before converting entire input string"; break;
+    case 1839: text = "date not valid for month specified"; break;
+    case 1840: text = "input value not long enough for date format"; break;
+    case 1841: text = "(full) year must be between -4713 and +9999, and not be 0"; break;
+    case 1843: text = "not a valid month"; break;
+    case 1847: text = "day of month must be between 1 and last day of month"; break;
+    case 1849: text = "hour must be between 1 and 12"; break;
+    case 1850: text = "hour must be between 0 and 23"; break;
+    case 1851: text = "minutes must be between 0 and 59"; break;
+    case 1852: text = "seconds must be between 0 and 59"; break;
+    case 1855: text = "AM/A.M. or PM/P.M. required"; break;
+    case 1858: text = "a non-numeric character was found where a numeric was expected"; break;
+    default: break;
+    }
+    return QStringLiteral("ORA-%1: %2").arg(code, 5, 10, QChar(u'0')).arg(QLatin1String(text));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // SS, AM/PM, MON, MONTH, DY, DAY, "text" and punctuation.
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <vector>
@@ -35,10 +36,26 @@ bool dateElements(const QString& format, std::vector<DateElement>& out);
 // read for it when the current year is `thisYear`, by Oracle's rules (see DateFormat.cpp).
 int oracleYear(const QString& element, int digits, int thisYear);
 
-// TO_DATE. An empty format accepts "DD/MM/YYYY[ HH24:MI[:SS]]" and "YYYY-MM-DD[ HH24:MI[:SS]]".
-// Y, YY, YYY and RR complete the year from the current year by Oracle's rules (RRRR given
-// two digits as RR); a model without a year takes the current year.
+// TO_DATE: the day count of `text` read with the model, 0 when it fits, else Oracle's error
+// number: 1821 a model element it does not read (it reads the year elements, MM, MON,
+// MONTH, DD, HH24, HH, HH12, MI, SS, AM, PM, FM, quoted text and separators); 1858 no digit
+// where one is due (1861 where the model's separator met a letter, or quoted text does
+// not match); 1843 a month out of range or no month's name; 1847 a day outside 1 to 31;
+// 1850 an hour outside 0 to 23 (1849 HH outside 1 to 12); 1851 minutes, 1852 seconds
+// outside 0 to 59; 1855 no AM or PM; 1841 a year 0; 1830 text left over; 1840 a text that
+// ends before a field of the date (it may end before the time, then midnight); 1839 a day
+// its month does not have. What the model leaves out is the current year and month of
+// `today`, the first day, midnight. Y, YY, YYY and RR complete the year from the current
+// year by Oracle's rules (RRRR given two digits as RR). An empty format reads
+// "YYYY-MM-DD[ HH24:MI[:SS]]" when the text begins with four digits and no fifth, else
+// "DD/MM/YYYY[ HH24:MI[:SS]]".
+int readDate(const QString& text, const QString& format, double& days, const QDate& today = QDate::currentDate());
+
+// readDate by the clock's date, true when the text fits.
 bool parseDate(const QString& text, const QString& format, double& days);
+
+// The message of readDate's error number: "ORA-01839: date not valid for month specified".
+QString dateErrorText(int code);
 
 // TRUNC(date, unit): DD/DDD/J day, MM/MON/MONTH month, YYYY/YEAR/YY year, Q quarter,
 // IW the ISO week's Monday, HH/HH24 hour, MI minute; false for other units and for a day

@@ -10,6 +10,7 @@
 #include "db/Secrets.h"
 #include "db/ServerClock.h"
 #include "db/StatementWatch.h"
+#include "db/dialect/DateFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,146 @@ QStringList numberFunctions() {
                            " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS"
                            " $$SELECT d + CASE WHEN d >= TIMESTAMP '10000-01-01 00:00:00' THEN INTERVAL '300000 years' ELSE INTERVAL '0' END$$")
                 .arg(QLatin1String(dateFunction))};
+}
+
+// TO_DATE, read as the embedded parser reads it (dialect::readDate, step for step): the
+// same elements, separators matched loosely, a text that may end before the time, the
+// current year and month of the server's clock for what the model leaves out, and the
+// same error numbers, raised as "ORA-nnnnn: ..." texts (PgErrors keeps their number). An
+// empty model reads the dialect's two shapes of a date. STABLE: it reads the clock.
+QString toDateDefinition() {
+    QString messages;
+    for (const int code : {1821, 1830, 1839, 1840, 1841, 1843, 1847, 1849, 1850, 1851, 1852, 1855, 1858, 1861})
+        messages += QStringLiteral(" WHEN %1 THEN '%2'").arg(code).arg(dialect::dateErrorText(code).replace(u'\'', QLatin1String("''")));
+    return QStringLiteral(
+               "CREATE OR REPLACE FUNCTION %1(t TEXT, model TEXT) RETURNS TIMESTAMP(0) LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$\n"
+               "DECLARE\n"
+               // longest first, as DateFormat.cpp matches them
+               "  elements CONSTANT TEXT[] := '{SSSSS,MONTH,YYYY,RRRR,HH24,HH12,A.M.,P.M.,YYY,MON,DDD,DAY,YY,RR,MM,DD,DY,HH,MI,SS,AM,PM,Y,D,J,Q}';\n"
+               "  months CONSTANT TEXT[] := '{JANUARY,FEBRUARY,MARCH,APRIL,MAY,JUNE,JULY,AUGUST,SEPTEMBER,OCTOBER,NOVEMBER,DECEMBER}';\n"
+               "  this_year CONSTANT INT := EXTRACT(YEAR FROM CURRENT_DATE);\n"
+               "  x TEXT := regexp_replace(t, '^\\s+|\\s+$', '', 'g');\n"
+               "  m TEXT := model;\n"
+               "  toks TEXT[] := '{}';\n"
+               "  tok TEXT; e TEXT; hit TEXT; num TEXT; nxt TEXT;\n"
+               "  i INT := 1; a INT := 1; seps INT := 0; k INT; v INT; span INT; base INT; err INT := 0;\n"
+               "  unmatched BOOL; adjacent BOOL; pm BOOL := false; meridian BOOL := false;\n"
+               "  y INT := this_year; mo INT := EXTRACT(MONTH FROM CURRENT_DATE); d INT := 1; h INT := 0; mi INT := 0; s INT := 0;\n"
+               "BEGIN\n"
+               "  IF t IS NULL OR model IS NULL THEN RETURN NULL; END IF;\n"
+               "  IF m = '' THEN\n"
+               "    m := CASE WHEN x ~ '^[0-9]{4}([^0-9]|$)' THEN 'YYYY-MM-DD HH24:MI:SS' ELSE 'DD/MM/YYYY HH24:MI:SS' END;\n"
+               "  END IF;\n"
+               "  <<parse>> BEGIN\n"
+               // the model's elements, quoted texts (after a quote) and separators; FM goes
+               "    WHILE i <= length(m) LOOP\n"
+               "      IF substr(m, i, 1) = '\"' THEN\n"
+               "        k := strpos(substr(m, i + 1), '\"');\n"
+               "        IF k = 0 THEN err := 1821; EXIT parse; END IF;\n"
+               "        toks := toks || ('\"' || substr(m, i + 1, k - 1));\n"
+               "        i := i + k + 1;\n"
+               "      ELSIF upper(substr(m, i, 2)) = 'FM' THEN\n"
+               "        i := i + 2;\n"
+               "      ELSIF substr(m, i, 1) !~ '[[:alnum:]]' THEN\n"
+               "        toks := toks || substr(m, i, 1);\n"
+               "        i := i + 1;\n"
+               "      ELSE\n"
+               "        hit := NULL;\n"
+               "        FOREACH e IN ARRAY elements LOOP\n"
+               "          IF upper(substr(m, i, length(e))) = e THEN hit := e; EXIT; END IF;\n"
+               "        END LOOP;\n"
+               "        IF hit IS NULL OR NOT hit = ANY('{YYYY,RRRR,YYY,YY,RR,Y,MM,MON,MONTH,DD,HH24,HH,HH12,MI,SS,AM,PM}') THEN\n"
+               "          err := 1821; EXIT parse;\n"
+               "        END IF;\n"
+               "        toks := toks || hit;\n"
+               "        i := i + length(hit);\n"
+               "      END IF;\n"
+               "    END LOOP;\n"
+               "    FOR j IN 1 .. coalesce(array_length(toks, 1), 0) LOOP\n"
+               "      tok := toks[j];\n"
+               "      IF left(tok, 1) = '\"' THEN\n"
+               "        IF a <= length(x) AND upper(substr(x, a, length(tok) - 1)) <> upper(substr(tok, 2)) THEN err := 1861; EXIT parse; END IF;\n"
+               "        a := least(length(x) + 1, a + length(tok) - 1);\n"
+               "        seps := 0;\n"
+               "        CONTINUE;\n"
+               "      END IF;\n"
+               "      IF tok !~ '^[A-Z]' THEN\n"
+               "        IF seps = 0 THEN seps := a; END IF;\n"
+               "        WHILE a <= length(x) AND substr(x, a, 1) !~ '[[:alnum:]]' LOOP a := a + 1; END LOOP;\n"
+               "        CONTINUE;\n"
+               "      END IF;\n"
+               "      WHILE a <= length(x) AND substr(x, a, 1) ~ '\\s' LOOP a := a + 1; END LOOP;\n"
+               "      IF a > length(x) THEN\n"
+               "        IF tok NOT IN ('HH24', 'HH', 'HH12', 'MI', 'SS', 'AM', 'PM') THEN err := 1840; EXIT parse; END IF;\n"
+               "        EXIT;\n"
+               "      END IF;\n"
+               "      unmatched := seps = a;\n"
+               "      seps := 0;\n"
+               "      nxt := toks[j + 1];\n"
+               "      adjacent := coalesce(nxt ~ '^[A-Z]' AND NOT nxt = ANY('{MONTH,MON,AM,PM}'), false);\n"
+               "      IF tok IN ('YYYY', 'RRRR', 'YYY', 'YY', 'RR', 'Y', 'MM', 'DD', 'HH24', 'HH', 'HH12', 'MI', 'SS') THEN\n"
+               "        k := CASE WHEN tok IN ('MM', 'DD', 'HH24', 'HH', 'HH12', 'MI', 'SS') THEN 2 WHEN adjacent THEN length(tok) ELSE 4 END;\n"
+               "        num := substring(substr(x, a) FROM '^[0-9]{1,' || k || '}');\n"
+               "        IF num IS NULL THEN\n"
+               "          err := CASE WHEN unmatched AND substr(x, a, 1) ~ '[[:alpha:]]' THEN 1861 ELSE 1858 END;\n"
+               "          EXIT parse;\n"
+               "        END IF;\n"
+               "        a := a + length(num);\n"
+               "        v := num::INT;\n"
+               "      END IF;\n"
+               "      IF tok IN ('YYYY', 'RRRR', 'YYY', 'YY', 'RR', 'Y') THEN\n"
+               // Oracle's year of fewer digits (dialect::oracleYear)
+               "        e := CASE tok WHEN 'RRRR' THEN 'RR' ELSE tok END;\n"
+               "        span := CASE e WHEN 'Y' THEN 10 WHEN 'YYY' THEN 1000 ELSE 100 END;\n"
+               "        base := this_year - this_year % span;\n"
+               "        y := CASE WHEN e = 'YYYY' OR v >= span THEN v WHEN e <> 'RR' THEN base + v\n"
+               "                  WHEN this_year % 100 < 50 AND v >= 50 THEN base - 100 + v\n"
+               "                  WHEN this_year % 100 >= 50 AND v < 50 THEN base + 100 + v ELSE base + v END;\n"
+               "        IF y = 0 THEN err := 1841; EXIT parse; END IF;\n"
+               "      ELSIF tok = 'MM' THEN\n"
+               "        mo := v;\n"
+               "        IF v NOT BETWEEN 1 AND 12 THEN err := 1843; EXIT parse; END IF;\n"
+               "      ELSIF tok IN ('MON', 'MONTH') THEN\n"
+               "        hit := NULL;\n"
+               "        FOR n IN 1 .. 12 LOOP\n"
+               "          IF upper(substr(x, a, length(months[n]))) = months[n] THEN hit := months[n];\n"
+               "          ELSIF upper(substr(x, a, 3)) = left(months[n], 3) THEN hit := left(months[n], 3);\n"
+               "          END IF;\n"
+               "          IF hit IS NOT NULL THEN mo := n; a := a + length(hit); EXIT; END IF;\n"
+               "        END LOOP;\n"
+               "        IF hit IS NULL THEN err := 1843; EXIT parse; END IF;\n"
+               "      ELSIF tok = 'DD' THEN\n"
+               "        d := v;\n"
+               "        IF v NOT BETWEEN 1 AND 31 THEN err := 1847; EXIT parse; END IF;\n"
+               "      ELSIF tok = 'HH24' THEN\n"
+               "        h := v;\n"
+               "        IF v > 23 THEN err := 1850; EXIT parse; END IF;\n"
+               "      ELSIF tok IN ('HH', 'HH12') THEN\n"
+               "        h := v;\n"
+               "        IF v NOT BETWEEN 1 AND 12 THEN err := 1849; EXIT parse; END IF;\n"
+               "      ELSIF tok = 'MI' THEN\n"
+               "        mi := v;\n"
+               "        IF v > 59 THEN err := 1851; EXIT parse; END IF;\n"
+               "      ELSIF tok = 'SS' THEN\n"
+               "        s := v;\n"
+               "        IF v > 59 THEN err := 1852; EXIT parse; END IF;\n"
+               "      ELSE\n"
+               "        IF upper(substr(x, a, 2)) NOT IN ('AM', 'PM') THEN err := 1855; EXIT parse; END IF;\n"
+               "        meridian := true;\n"
+               "        pm := upper(substr(x, a, 2)) = 'PM';\n"
+               "        a := a + 2;\n"
+               "      END IF;\n"
+               "    END LOOP;\n"
+               "    WHILE a <= length(x) AND substr(x, a, 1) ~ '\\s' LOOP a := a + 1; END LOOP;\n"
+               "    IF a <= length(x) THEN err := 1830; EXIT parse; END IF;\n"
+
+               "    IF meridian THEN h := h % 12 + CASE WHEN pm THEN 12 ELSE 0 END; END IF;\n"
+               "    IF d > EXTRACT(DAY FROM make_date(y, mo, 1) + INTERVAL '1 month - 1 day') THEN err := 1839; EXIT parse; END IF;\n"
+               "    RETURN make_timestamp(y, mo, d, h, mi, s);\n"
+               "  END;\n"
+               "  RAISE EXCEPTION USING ERRCODE = '22008', MESSAGE = CASE err%2 END;\n"
+               "END $$")
+        .arg(QLatin1String(postgres::toDateFunction), messages);
 }
 
 } // namespace
@@ -97,9 +238,11 @@ void PgConnection::start() {
     const double ours = (DateTime::fromQDateTime(before).days + DateTime::fromQDateTime(after).days) / 2;
     if (server.isValid()) m_clockSkewDays = DateTime::fromQDateTime(server).days - ours;
     m_catalog.declareRoutines(m_routines);
-    // a session that may not make temporary objects divides with the server's own digits
+    // a session that may not make temporary objects divides with the server's own digits,
+    // and TO_DATE is the server's to_timestamp
     try {
         for (const QString& definition : numberFunctions()) postgres::run(m_conn, definition);
+        postgres::run(m_conn, toDateDefinition());
     } catch (const Error&) {
         m_translations.setSessionNumbers(false);
     }

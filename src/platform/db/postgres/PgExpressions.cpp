@@ -838,22 +838,41 @@ void PgEmitter::call(const Node& node) {
     }
     if (f == QLatin1String("TO_DATE") && argc >= 1) {
         if (isDate(0)) return arg(0);
-        // A literal model is read with Oracle's years (yearReading): what the server read
-        // is written back as text, its year in four digits, the leading digits that the
-        // year lacks put in by Oracle's rule from the server's clock (LOCALTIMESTAMP), and
-        // the text read as a timestamp, which refuses a 29 February that the year does not
-        // have. The text operand is evaluated once, and a chain of functions carries its
-        // value: a sub-select would take over an aggregate of constants in it (COUNT(*)).
-        // A model that is no literal (a bind, a column) goes to the server as it is, whose
-        // YY reads the year nearest 2020 and which knows no RR.
+        if (m_sessionNumbers) {
+            // the session's reader: the embedded parser's answers and errors, any model
+            text(toDateFunction);
+            text("(");
+            asText(k[0]);
+            text(", ");
+            if (argc >= 2) asText(k[1]);
+            else text("''");
+            text(")");
+            return;
+        }
+        // Without it (a session that may not make temporary objects), a literal model is
+        // read with Oracle's years (yearReading): what the server read is written back as
+        // text, its year in four digits, the leading digits that the year lacks put in by
+        // Oracle's rule from the server's clock (LOCALTIMESTAMP), and the text read as a
+        // timestamp, which refuses a 29 February that the year does not have. The text
+        // operand is evaluated once, and a chain of functions carries its value: a
+        // sub-select would take over an aggregate of constants in it (COUNT(*)). A model
+        // that is no literal (a bind, a column) goes to the server as it is, whose YY reads
+        // the year nearest 2020 and which knows no RR; what a model leaves out and the
+        // error numbers are the server's there.
         const std::optional<YearReading> year =
             argc >= 2 && at(k[1]).kind == Kind::String ? yearReading(at(k[1]).text) : std::nullopt;
         if (!year) {
             text("CAST(TO_TIMESTAMP(");
             asText(k[0]);
             text(", ");
-            if (argc >= 2) model(1);
-            else text("'DD-MON-YY'");
+            if (argc >= 2) {
+                model(1);
+            } else {
+                // the dialect's two shapes of a date, told apart by the year first
+                text("CASE WHEN ");
+                asText(k[0]);
+                text(" ~ '^\\s*[0-9]{4}([^0-9]|\\s*$)' THEN 'YYYY-MM-DD HH24:MI:SS' ELSE 'DD/MM/YYYY HH24:MI:SS' END");
+            }
             text(") AS TIMESTAMP(0))");
             return;
         }

@@ -65,8 +65,8 @@ void toDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     if (isNumeric(argv[0])) return sqlite3_result_value(ctx, argv[0]);
     double days;
-    if (!parseDate(qtext(argv[0]), argc > 1 ? qtext(argv[1]) : QString(), days))
-        return sqlite3_result_error(ctx, "ORA-01861: literal does not match format string", -1);
+    if (const int failed = readDate(qtext(argv[0]), argc > 1 ? qtext(argv[1]) : QString(), days))
+        return sqlite3_result_error(ctx, dateErrorText(failed).toUtf8().constData(), -1);
     resultNumber(ctx, days);
 }
 

@@ -3,9 +3,12 @@
 
 #include <QFile>
 #include <QUrl>
+#include <QRandomGenerator>
 #include <QUuid>
 #include <libpq-fe.h>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace testserver {
 
@@ -61,12 +64,15 @@ Database::Database(const QString& owner, const QString& ownerPassword)
     // test processes run side by side: two may make or change the same role at once
     const QString role = QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = %1) THEN CREATE ROLE %2 LOGIN; END IF; END $$;"
                                         "ALTER ROLE %2 PASSWORD %3").arg(literal(m_owner), m_owner, literal(ownerPassword));
+    // ("tuple concurrently updated"): tried again after a pause that grows, so that a
+    // crowd of them under a loaded machine does not collide every time
     for (int attempt = 1;; ++attempt) {
         try {
             runOn(admin, password(), role);
             break;
         } catch (const std::runtime_error&) {
-            if (attempt == 5) throw;
+            if (attempt == 20) throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(attempt * 10 + QRandomGenerator::global()->bounded(20)));
         }
     }
     runOn(admin, password(), QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(m_name, m_owner));
