@@ -1013,7 +1013,19 @@ void PgEmitter::call(const Node& node) {
             }
             text(")");
         };
-        text("CASE WHEN ");
+        // every argument first, left to right, as Oracle evaluates them (their errors in
+        // that order, a NULL position's too); then the search the position chooses
+        text("CASE WHEN NUM_NULLS(");
+        asText(k[0]);
+        text(", ");
+        asText(k[1]);
+        text(", ");
+        integer(2);
+        if (argc == 4) {
+            text(", ");
+            integer(3);
+        }
+        text(") >= 0 THEN CASE WHEN ");
         integer(2);
         text(" >= 0 THEN ");
         search(false);
@@ -1027,16 +1039,7 @@ void PgEmitter::call(const Node& node) {
         search(true);
         text(" - LENGTH(");
         asText(k[1]);
-        // a NULL position: NULL, the other arguments evaluated all the same, as Oracle does
-        text(") + 2 END ELSE CASE WHEN NUM_NULLS(");
-        asText(k[0]);
-        text(", ");
-        asText(k[1]);
-        if (argc == 4) {
-            text(", ");
-            integer(3);
-        }
-        text(") >= 0 THEN CAST(NULL AS INTEGER) END END");
+        text(") + 2 END END END");
         return;
     }
     if (f == QLatin1String("CONCAT") && argc == 2) {
