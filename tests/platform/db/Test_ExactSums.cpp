@@ -87,6 +87,15 @@ TEST(ExactDecimal, SumsBeyondThirtyEightDigitsRoundAndOverflowAtNumbersRange) {
     EXPECT_EQ(canonical(total.text()), "1" + std::string(36, '0') + "1e-7");
     ASSERT_TRUE(sum({1e30, 1e-10}, total));
     EXPECT_EQ(canonical(total.text()), "1e30");
+    // operands of 38 digits whose sum has few: exact, not each operand rounded first
+    ExactDecimal a, b;
+    const std::string nines = std::string(38, '9') + "e2", power = "1e40";
+    ASSERT_TRUE(ExactDecimal::fromText(power.data(), int(power.size()), a));
+    ASSERT_TRUE(ExactDecimal::fromText(nines.data(), int(nines.size()), b));
+    ASSERT_TRUE(a.subtract(b));
+    EXPECT_EQ(canonical(a.text()), "1e2");
+    ASSERT_TRUE(b.add(ExactDecimal::fromInteger(50)));   // 39 digits, a tie: away from zero
+    EXPECT_EQ(canonical(b.text()), "1e40");
     EXPECT_FALSE(sum({1e125, 9e125}, total));   // 10^126: beyond NUMBER
     EXPECT_TRUE(sum({1e125, 8e125}, total));
 }

@@ -219,8 +219,48 @@ bool ExactDecimal::add(const ExactDecimal& other) {
         *this = other;
         return true;
     }
-    // A common scale on which both values and their sum fit in 38 digits: the finer
-    // one's, unless that needs more digits; then the finer digits are rounded away.
+    // Scales up to 38 places apart: the exact sum on the finer one, in 256 bits, rounded
+    // once to 38 digits (1e40 less 9.99...9e39, 38 nines, is 100, not what rounding each
+    // operand first would leave)
+    const bool coarserHere = m_exponent > other.m_exponent;
+    const ExactDecimal& coarse = coarserHere ? *this : other;
+    const ExactDecimal& fine = coarserHere ? other : *this;
+    const int apart = coarse.m_exponent - fine.m_exponent;
+    if (apart <= kDigits) {
+        UInt128 ch, cl;
+        wideProduct(magnitude(coarse.m_coefficient), UInt128(pow10(apart)), ch, cl);
+        const UInt128 fh = 0, fl = magnitude(fine.m_coefficient);
+        const bool coarseNegative = coarse.m_coefficient < 0, fineNegative = fine.m_coefficient < 0;
+        UInt128 hi, lo;
+        bool negative = coarseNegative;
+        if (coarseNegative == fineNegative) {
+            lo = cl + fl;
+            hi = ch + fh + (lo < cl ? 1 : 0);
+        } else if (ch == 0 && cl < fl) {
+            lo = fl - cl;
+            hi = 0;
+            negative = fineNegative;
+        } else {
+            lo = cl - fl;
+            hi = ch - fh - (cl < fl ? 1 : 0);
+        }
+        int exponent = fine.m_exponent, dropped = 0;
+        while (hi != 0 || lo >= UInt128(kLimit)) {
+            dropped = wideDivideBy10(hi, lo);
+            ++exponent;
+        }
+        if (dropped >= 5 && ++lo == UInt128(kLimit)) {
+            lo /= 10;
+            ++exponent;
+        }
+        const Int128 sum = negative ? -Int128(lo) : Int128(lo);
+        if (sum != 0 && digitCount(sum) + exponent > kMaxMagnitude) return false;
+        m_coefficient = sum;
+        m_exponent = sum == 0 ? 0 : exponent;
+        return true;
+    }
+    // Farther apart: a common scale on which both values and their sum fit in 38 digits,
+    // the finer digits rounded away (they lie below the sum's last digit).
     const int top = std::max(digitCount(m_coefficient) + m_exponent, digitCount(other.m_coefficient) + other.m_exponent);
     const int finest = std::min(m_exponent, other.m_exponent);
     for (int scale = std::max(finest, top - kDigits);; ++scale) {
