@@ -35,6 +35,10 @@ const std::vector<std::string> likePatterns = {"'a%'", "'%b%'", "'_b%'", "'%'", 
 // Models of TO_CHAR and TO_DATE that the product's statements use, and a few neighbours.
 const std::vector<std::string> dateModels = {"'DD/MM/YYYY'", "'DD/MM/YYYY HH24:MI:SS'", "'YYYY-MM-DD'", "'MM/YYYY'",
                                              "'HH24:MI'", "'YYYYMMDD'", "'DD/MM/YY'", "'D'", "'DDD'", "'YYYY'"};
+// Models of day counts and seconds past midnight that hold the whole date, for a date's
+// text read back: the day of the year with its year, the Julian day, the time as seconds.
+const std::vector<std::string> dayCountModels = {"'YYYY DDD'", "'YYYYDDD HH24:MI:SS'", "'J'", "'J SSSSS'",
+                                                 "'YYYY-MM-DD SSSSS'", "'DD/MM/YYYY SSSSS'"};
 // Texts that do not fit their model, each failing on another field: a day its month lacks
 // (ORA-01839), a month, a day, an hour, a minute out of range, text left over (ORA-01830).
 // Like the other invalid operands, they stand only where a scope is not `sure`.
@@ -276,9 +280,10 @@ Expr Generator::date(int depth, const Scope& s) {
     case 6: {
         // a date's own text read back; what a model leaves out is the current year and
         // month (both back ends read the clock at run time, so that only a run across the
-        // end of a month could tell them apart), the first day, midnight. D and DDD are
-        // left out: neither back end reads them in TO_DATE (ORA-01821), Oracle does.
-        const std::string model = oneOf(dateModels);
+        // end of a month could tell them apart), the first day, midnight. D and DDD alone
+        // are left out: they read the 1st of this month (which D's day must then be) or a
+        // day of this year, not the date written.
+        const std::string model = chance(40) ? oneOf(dayCountModels) : oneOf(dateModels);
         if (model == "'D'" || model == "'DDD'") break;
         return make(Type::Date, {"TO_DATE(TO_CHAR(", ", " + model + "), " + model + ")"}, {expr(Type::Date, d, s)});
     }

@@ -340,6 +340,26 @@ std::vector<Bad> badInputs() {
         // without a model: the day first, or the year first
         {"to_date_without_a_model", "SELECT TO_DATE('2024-01-15') - TO_DATE('15/01/2024 12:00') R FROM DUAL", 0, -0.5},
         {"to_date_without_a_model_31_april", "SELECT TO_DATE('31/04/2024') FROM DUAL", 1839, {}},
+        // day counts, day names and seconds past midnight: out of range, or against the
+        // fields they would contradict
+        {"to_date_day_366_of_a_common_year", "SELECT TO_DATE('2023 366', 'YYYY DDD') FROM DUAL", 1848, {}},
+        {"to_date_day_of_year_367", "SELECT TO_DATE('2024 367', 'YYYY DDD') FROM DUAL", 1848, {}},
+        {"to_date_day_of_year_not_its_month", "SELECT TO_DATE('2024 060 03', 'YYYY DDD MM') FROM DUAL", 1833, {}},
+        {"to_date_julian_day_0", "SELECT TO_DATE('0', 'J') FROM DUAL", 1854, {}},
+        {"to_date_julian_day_past_9999", "SELECT TO_DATE('5373485', 'J') FROM DUAL", 1854, {}},
+        {"to_date_julian_day_and_day_of_year", "SELECT TO_DATE('2460311 001', 'J DDD') FROM DUAL", 1811, {}},
+        {"to_date_julian_day_not_its_year", "SELECT TO_DATE('2460311 2023', 'J YYYY') FROM DUAL", 1831, {}},
+        {"to_date_julian_day_not_its_month", "SELECT TO_DATE('2460311 02', 'J MM') FROM DUAL", 1833, {}},
+        {"to_date_julian_day_not_its_day", "SELECT TO_DATE('2460311 02', 'J DD') FROM DUAL", 1834, {}},
+        {"to_date_day_of_week_8", "SELECT TO_DATE('2024-01-10 8', 'YYYY-MM-DD D') FROM DUAL", 1846, {}},
+        {"to_date_no_day_name", "SELECT TO_DATE('Wensday 10/01/2024', 'DAY DD/MM/YYYY') FROM DUAL", 1846, {}},
+        {"to_date_not_the_dates_day_name", "SELECT TO_DATE('Thursday 10/01/2024', 'DAY DD/MM/YYYY') FROM DUAL", 1835, {}},
+        {"to_date_not_the_dates_day_number", "SELECT TO_DATE('2460311 1', 'J D') FROM DUAL", 1835, {}},
+        {"to_date_seconds_in_day_86400", "SELECT TO_DATE('2024-01-01 86400', 'YYYY-MM-DD SSSSS') FROM DUAL", 1853, {}},
+        {"to_date_seconds_in_day_not_its_hour", "SELECT TO_DATE('2024-01-01 3600 02', 'YYYY-MM-DD SSSSS HH24') FROM DUAL", 1836, {}},
+        {"to_date_seconds_in_day_not_its_minute", "SELECT TO_DATE('2024-01-01 3600 01', 'YYYY-MM-DD SSSSS MI') FROM DUAL", 1837, {}},
+        {"to_date_seconds_in_day_not_its_second", "SELECT TO_DATE('2024-01-01 3600 01', 'YYYY-MM-DD SSSSS SS') FROM DUAL", 1838, {}},
+        {"to_date_no_meridian_with_dots", "SELECT TO_DATE('10/01/2024 02:30 x', 'DD/MM/YYYY HH:MI P.M.') FROM DUAL", 1855, {}},
     };
 }
 
@@ -436,6 +456,54 @@ INSTANTIATE_TEST_SUITE_P(Oracle, TwoDigitYears,
 
 } // namespace
 
+// ---- day counts, day names, seconds past midnight -------------------------------------
+
+namespace {
+
+// TO_DATE's Julian day (J), day of the year (DDD), day of the week (D, DY, DAY, Sunday
+// being 1), seconds past midnight (SSSSS) and A.M./P.M., alone, with the fields they
+// must agree with, and read back from TO_CHAR.
+struct DayCountCase {
+    const char* name;
+    const char* expression;   // over VELSO.ITENS row 1 (CRIADO 2024-01-10 12:00, a Wednesday)
+    QDateTime value;
+};
+
+const DayCountCase dayCountCases[] = {
+    {"day_of_year", "TO_DATE('2024 060', 'YYYY DDD')", QDateTime(QDate(2024, 2, 29), QTime(0, 0))},
+    {"day_of_year_366", "TO_DATE('2024-366', 'YYYY-DDD')", QDateTime(QDate(2024, 12, 31), QTime(0, 0))},
+    {"day_of_year_compact", "TO_DATE('2023365', 'YYYYDDD')", QDateTime(QDate(2023, 12, 31), QTime(0, 0))},
+    {"day_of_year_with_its_month_and_day", "TO_DATE('2024 060 02 29', 'YYYY DDD MM DD')", QDateTime(QDate(2024, 2, 29), QTime(0, 0))},
+    {"julian_day", "TO_DATE('2460311', 'J')", QDateTime(QDate(2024, 1, 1), QTime(0, 0))},
+    {"julian_day_with_its_date", "TO_DATE('2460311 2024-01-01', 'J YYYY-MM-DD')", QDateTime(QDate(2024, 1, 1), QTime(0, 0))},
+    {"julian_day_and_seconds", "TO_DATE('2460311 45296', 'J SSSSS')", QDateTime(QDate(2024, 1, 1), QTime(12, 34, 56))},
+    {"julian_day_of_a_row", "TO_DATE(TO_CHAR(CRIADO + 1 / 86400, 'J SSSSS'), 'J SSSSS')", QDateTime(QDate(2024, 1, 10), QTime(12, 0, 1))},
+    {"seconds_past_midnight", "TO_DATE('2024-01-31 86399', 'YYYY-MM-DD SSSSS')", QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59))},
+    {"seconds_with_their_hour", "TO_DATE('2024-01-31 43200 12', 'YYYY-MM-DD SSSSS HH24')", QDateTime(QDate(2024, 1, 31), QTime(12, 0))},
+    {"day_of_the_week", "TO_DATE('2024-01-10 4', 'YYYY-MM-DD D')", QDateTime(QDate(2024, 1, 10), QTime(0, 0))},
+    {"day_name", "TO_DATE('Wednesday 10/01/2024', 'DAY DD/MM/YYYY')", QDateTime(QDate(2024, 1, 10), QTime(0, 0))},
+    {"day_abbreviation", "TO_DATE('wed 10/01/2024', 'DY DD/MM/YYYY')", QDateTime(QDate(2024, 1, 10), QTime(0, 0))},
+    {"day_name_of_a_row", "TO_DATE(TO_CHAR(CRIADO, 'Day DD/MM/YYYY HH24'), 'Day DD/MM/YYYY HH24')", QDateTime(QDate(2024, 1, 10), QTime(12, 0))},
+    {"meridian_with_dots", "TO_DATE('10/01/2024 02:30 p.m.', 'DD/MM/YYYY HH:MI P.M.')", QDateTime(QDate(2024, 1, 10), QTime(14, 30))},
+    {"meridian_with_dots_of_a_row", "TO_DATE(TO_CHAR(CRIADO - 0.5, 'DD/MM/YYYY HH:MI A.M.'), 'DD/MM/YYYY HH:MI A.M.')", QDateTime(QDate(2024, 1, 10), QTime(0, 0))},
+};
+
+class DayCounts : public Conformance, public testing::WithParamInterface<std::tuple<std::string, DayCountCase>> {};
+
+TEST_P(DayCounts, AreReadAsOracleReadsThem) {
+    open(std::get<0>(GetParam()));
+    const DayCountCase& c = std::get<1>(GetParam());
+    const db::ResultSet r = run(QString("SELECT %1 R FROM VELSO.ITENS WHERE ID = 1").arg(c.expression));
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0].toDateTime(), c.value) << c.expression;
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracle, DayCounts,
+                         testing::Combine(testing::ValuesIn(conformance::backEndNames()), testing::ValuesIn(dayCountCases)),
+                         [](const auto& named) { return std::get<0>(named.param) + "_" + std::get<1>(named.param).name; });
+
+} // namespace
+
 // ---- fields a model leaves out ---------------------------------------------------------
 
 namespace {
@@ -454,6 +522,8 @@ const LeftOutCase leftOutCases[] = {
     {"time_alone", "TO_DATE('10:30', 'HH24:MI')", 0, 0, 1, 10, 30},
     {"time_of_a_row", "TO_DATE(TO_CHAR(CRIADO, 'HH24:MI'), 'HH24:MI')", 0, 0, 1, 12, 0},
     {"day_and_month", "TO_DATE('28/02', 'DD/MM')", 0, 2, 28, 0, 0},
+    {"day_of_year_alone", "TO_DATE('032', 'DDD')", 0, 2, 1, 0, 0},
+    {"seconds_past_midnight_alone", "TO_DATE('45240', 'SSSSS')", 0, 0, 1, 12, 34},
 };
 
 class FieldsLeftOut : public Conformance, public testing::WithParamInterface<std::tuple<std::string, LeftOutCase>> {};

@@ -153,11 +153,15 @@ int oracleYear(const QString& element, int digits, int thisYear) {
 namespace {
 
 // What TO_DATE has read so far. A field the model leaves out keeps Oracle's default: the
-// current year and month, the first day, midnight.
+// current year and month, the first day, midnight. The day of the year, the Julian day,
+// the day of the week and the seconds past midnight are 0 (-1 for the seconds) until
+// read; the fields they may contradict remember whether the text gave them.
 struct DateParts {
     explicit DateParts(const QDate& today) : thisYear(today.year()), year(today.year()), month(today.month()) {}
     int thisYear, year, month, day = 1, hour = 0, minute = 0, second = 0;
+    int dayOfYear = 0, julian = 0, weekday = 0, secondsOfDay = -1;   // weekday 1 is Sunday, as D writes it
     bool pm = false, hasMeridian = false;
+    bool hasYear = false, hasMonth = false, hasDay = false, hasHour = false, hasMinute = false, hasSecond = false;
 };
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
@@ -190,18 +194,34 @@ bool readMonthName(const QString& text, qsizetype& at, int& month) {
     return false;
 }
 
+// The day of the week of a day name, full or abbreviated, in any case: 1 Sunday to 7 Saturday.
+bool readDayName(const QString& text, qsizetype& at, int& weekday) {
+    for (int d = 0; d < 7; ++d) {
+        const QString full = QString::fromLatin1(dayNames[d]);
+        for (const QString& name : {full, full.left(3)}) {
+            if (text.mid(at, name.size()).compare(name, Qt::CaseInsensitive) == 0) {
+                weekday = (d + 1) % 7 + 1;
+                at += name.size();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool isYearElement(const QString& e) {
     return e == u"YYYY" || e == u"YYY" || e == u"YY" || e == u"Y" || e == u"RRRR" || e == u"RR";
 }
 
 bool isTimeElement(const QString& e) {
-    return e == u"HH24" || e == u"HH" || e == u"HH12" || e == u"MI" || e == u"SS" || e == u"AM" || e == u"PM";
+    return e == u"HH24" || e == u"HH" || e == u"HH12" || e == u"MI" || e == u"SS" || e == u"SSSSS" || e == u"AM"
+        || e == u"PM" || e == u"A.M." || e == u"P.M.";
 }
 
 // The elements TO_DATE reads; any other is ORA-01821.
 bool isReadElement(const QString& e) {
-    return isYearElement(e) || e == u"MM" || e == u"MON" || e == u"MONTH" || e == u"DD" || e == u"HH24" || e == u"HH"
-        || e == u"HH12" || e == u"MI" || e == u"SS" || e == u"AM" || e == u"PM";
+    return isYearElement(e) || isTimeElement(e) || e == u"MM" || e == u"MON" || e == u"MONTH" || e == u"DD"
+        || e == u"DDD" || e == u"J" || e == u"D" || e == u"DY" || e == u"DAY";
 }
 
 // One element, its range checked as it is read, as Oracle checks it (the day against its
@@ -212,33 +232,52 @@ int parseElement(const QString& e, const QString& text, qsizetype& at, DateParts
         if (const int failed = readNumber(text, at, digits, afterSeparator, value)) return failed;
         return value < low || value > high ? error : 0;
     };
+    // the fields a Julian day, a day of the year or seconds past midnight must agree with
+    if (e == u"MM" || e == u"MON" || e == u"MONTH") p.hasMonth = true;
+    else if (e == u"DD") p.hasDay = true;
+    else if (e == u"HH24" || e == u"HH" || e == u"HH12") p.hasHour = true;
+    else if (e == u"MI") p.hasMinute = true;
+    else if (e == u"SS") p.hasSecond = true;
     if (isYearElement(e)) {
         int v = 0;
         if (const int failed = readNumber(text, at, adjacent ? int(e.size()) : 4, afterSeparator, v)) return failed;
         p.year = oracleYear(e == u"RRRR" ? QStringLiteral("RR") : e, v, p.thisYear);
+        p.hasYear = true;
         return p.year == 0 ? 1841 : 0;
     }
     if (e == u"MM") return number(2, 1, 12, 1843, p.month);
     if (e == u"MON" || e == u"MONTH") return readMonthName(text, at, p.month) ? 0 : 1843;
     if (e == u"DD") return number(2, 1, 31, 1847, p.day);
+    if (e == u"DDD") return number(3, 1, 366, 1848, p.dayOfYear);
+    if (e == u"J") return number(7, 1, 5373484, 1854, p.julian);
+    if (e == u"D") return number(1, 1, 7, 1846, p.weekday);
+    if (e == u"DY" || e == u"DAY") return readDayName(text, at, p.weekday) ? 0 : 1846;
     if (e == u"HH24") return number(2, 0, 23, 1850, p.hour);
     if (e == u"HH" || e == u"HH12") return number(2, 1, 12, 1849, p.hour);
     if (e == u"MI") return number(2, 0, 59, 1851, p.minute);
     if (e == u"SS") return number(2, 0, 59, 1852, p.second);
-    // AM or PM
-    const QString m = text.mid(at, 2).toUpper();
-    if (m != u"AM" && m != u"PM") return 1855;
+    if (e == u"SSSSS") return number(5, 0, 86399, 1853, p.secondsOfDay);
+    // AM or PM, A.M. or P.M. as the model writes it
+    const bool dots = e.size() == 4;
+    const QString m = text.mid(at, e.size()).toUpper();
+    const QString am = dots ? QStringLiteral("A.M.") : QStringLiteral("AM"), pm = dots ? QStringLiteral("P.M.") : QStringLiteral("PM");
+    if (m != am && m != pm) return 1855;
     p.hasMeridian = true;
-    p.pm = m == u"PM";
-    at += 2;
+    p.pm = m == pm;
+    at += e.size();
     return 0;
 }
 
 int parseWithModel(const QString& text, const QString& format, DateParts& p) {
     std::vector<DateElement> read;
     if (!dateElements(format, read)) return 1821;
-    for (const DateElement& e : read)
+    bool julian = false, dayOfYear = false;
+    for (const DateElement& e : read) {
         if (!isReadElement(e.name)) return 1821;
+        julian = julian || e.name == u"J";
+        dayOfYear = dayOfYear || e.name == u"DDD";
+    }
+    if (julian && dayOfYear) return 1811;   // the Julian day holds the day of the year
     qsizetype at = 0;
     qsizetype separators = -1;   // where the model's separators before the element began
     for (qsizetype i = 0; i < format.size();) {
@@ -281,6 +320,44 @@ int parseWithModel(const QString& text, const QString& format, DateParts& p) {
     return at == text.size() ? 0 : 1830;
 }
 
+// The date and time of what was read. A Julian day is the date (a year, month or day of
+// the month that the text gives must be its own: ORA-01831, ORA-01833, ORA-01834); else a
+// day of the year is that day of the year read or the current one (past its last day
+// ORA-01848; a month or day of the month it contradicts ORA-01833, ORA-01834); else the
+// year, month and day (a day past the month's end ORA-01839). A day of the week read must
+// be the date's (ORA-01835), and seconds past midnight are the time, which an hour, minute
+// or second read must agree with (ORA-01836, ORA-01837, ORA-01838).
+int assembleDate(DateParts& p, double& days) {
+    QDate d;
+    if (p.julian > 0) {
+        d = QDate::fromJulianDay(p.julian);
+        if (p.hasYear && p.year != d.year()) return 1831;
+        if (p.hasMonth && p.month != d.month()) return 1833;
+        if (p.hasDay && p.day != d.day()) return 1834;
+    } else if (p.dayOfYear > 0) {
+        const QDate first(p.year, 1, 1);
+        if (p.dayOfYear > first.daysInYear()) return 1848;
+        d = first.addDays(p.dayOfYear - 1);
+        if (p.hasMonth && p.month != d.month()) return 1833;
+        if (p.hasDay && p.day != d.day()) return 1834;
+    } else {
+        d = QDate(p.year, p.month, p.day);
+        if (!d.isValid()) return 1839;   // each field in range: the day is past its month's end
+    }
+    if (p.weekday > 0 && d.dayOfWeek() % 7 + 1 != p.weekday) return 1835;
+    if (p.secondsOfDay >= 0) {
+        const int hour = p.secondsOfDay / 3600, minute = p.secondsOfDay / 60 % 60, second = p.secondsOfDay % 60;
+        if (p.hasHour && p.hour != hour) return 1836;
+        if (p.hasMinute && p.minute != minute) return 1837;
+        if (p.hasSecond && p.second != second) return 1838;
+        p.hour = hour;
+        p.minute = minute;
+        p.second = second;
+    }
+    days = DateTime::fromQDateTime(localDateTime(d, QTime(p.hour, p.minute, p.second))).days;
+    return 0;
+}
+
 } // namespace
 
 int readDate(const QString& text, const QString& format, double& days, const QDate& today) {
@@ -296,10 +373,7 @@ int readDate(const QString& text, const QString& format, double& days, const QDa
         if (const int failed = parseWithModel(t, QString::fromLatin1(model), p)) return failed;
     }
     if (p.hasMeridian) p.hour = p.hour % 12 + (p.pm ? 12 : 0);
-    const QDate d(p.year, p.month, p.day);
-    if (!d.isValid()) return 1839;   // each field in range: the day is past its month's end
-    days = DateTime::fromQDateTime(localDateTime(d, QTime(p.hour, p.minute, p.second))).days;
-    return 0;
+    return assembleDate(p, days);
 }
 
 bool parseDate(const QString& text, const QString& format, double& days) { return readDate(text, format, days) == 0; }
@@ -307,17 +381,29 @@ bool parseDate(const QString& text, const QString& format, double& days) { retur
 QString dateErrorText(int code) {
     const char* text = "literal does not match format string";
     switch (code) {
+    case 1811: text = "Julian date precludes use of day of year"; break;
     case 1821: text = "date format not recognized"; break;
     case 1830: text = "date format picture ends before converting entire input string"; break;
+    case 1831: text = "year conflicts with Julian date"; break;
+    case 1833: text = "month conflicts with Julian date"; break;
+    case 1834: text = "day of month conflicts with Julian date"; break;
+    case 1835: text = "day of week conflicts with Julian date"; break;
+    case 1836: text = "hour conflicts with seconds in day"; break;
+    case 1837: text = "minutes of hour conflicts with seconds in day"; break;
+    case 1838: text = "seconds of minute conflicts with seconds in day"; break;
     case 1839: text = "date not valid for month specified"; break;
     case 1840: text = "input value not long enough for date format"; break;
     case 1841: text = "(full) year must be between -4713 and +9999, and not be 0"; break;
     case 1843: text = "not a valid month"; break;
+    case 1846: text = "not a valid day of the week"; break;
     case 1847: text = "day of month must be between 1 and last day of month"; break;
+    case 1848: text = "day of year must be between 1 and 365 (366 for leap year)"; break;
     case 1849: text = "hour must be between 1 and 12"; break;
     case 1850: text = "hour must be between 0 and 23"; break;
     case 1851: text = "minutes must be between 0 and 59"; break;
     case 1852: text = "seconds must be between 0 and 59"; break;
+    case 1853: text = "seconds in day must be between 0 and 86399"; break;
+    case 1854: text = "julian date must be between 1 and 5373484"; break;
     case 1855: text = "AM/A.M. or PM/P.M. required"; break;
     case 1858: text = "a non-numeric character was found where a numeric was expected"; break;
     default: break;

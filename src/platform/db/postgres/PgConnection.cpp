@@ -47,12 +47,15 @@ QStringList numberFunctions() {
 
 // TO_DATE, read as the embedded parser reads it (dialect::readDate, step for step): the
 // same elements, separators matched loosely, a text that may end before the time, the
-// current year and month of the server's clock for what the model leaves out, and the
-// same error numbers, raised as "ORA-nnnnn: ..." texts (PgErrors keeps their number). An
-// empty model reads the dialect's two shapes of a date. STABLE: it reads the clock.
+// current year and month of the server's clock for what the model leaves out, a Julian
+// day, a day of the year, a day of the week and seconds past midnight checked against the
+// fields they may contradict in the same order, and the same error numbers, raised as
+// "ORA-nnnnn: ..." texts (PgErrors keeps their number). An empty model reads the
+// dialect's two shapes of a date. STABLE: it reads the clock.
 QString toDateDefinition() {
     QString messages;
-    for (const int code : {1821, 1830, 1839, 1840, 1841, 1843, 1847, 1849, 1850, 1851, 1852, 1855, 1858, 1861})
+    for (const int code : {1811, 1821, 1830, 1831, 1833, 1834, 1835, 1836, 1837, 1838, 1839, 1840, 1841, 1843, 1846, 1847, 1848,
+                           1849, 1850, 1851, 1852, 1853, 1854, 1855, 1858, 1861})
         messages += QStringLiteral(" WHEN %1 THEN '%2'").arg(code).arg(dialect::dateErrorText(code).replace(u'\'', QLatin1String("''")));
     return QStringLiteral(
                "CREATE OR REPLACE FUNCTION %1(t TEXT, model TEXT) RETURNS TIMESTAMP(0) LANGUAGE plpgsql STABLE PARALLEL SAFE AS $$\n"
@@ -60,6 +63,8 @@ QString toDateDefinition() {
                // longest first, as DateFormat.cpp matches them
                "  elements CONSTANT TEXT[] := '{SSSSS,MONTH,YYYY,RRRR,HH24,HH12,A.M.,P.M.,YYY,MON,DDD,DAY,YY,RR,MM,DD,DY,HH,MI,SS,AM,PM,Y,D,J,Q}';\n"
                "  months CONSTANT TEXT[] := '{JANUARY,FEBRUARY,MARCH,APRIL,MAY,JUNE,JULY,AUGUST,SEPTEMBER,OCTOBER,NOVEMBER,DECEMBER}';\n"
+               // Sunday first: a day's place is its number for D
+               "  weekdays CONSTANT TEXT[] := '{SUNDAY,MONDAY,TUESDAY,WEDNESDAY,THURSDAY,FRIDAY,SATURDAY}';\n"
                "  this_year CONSTANT INT := EXTRACT(YEAR FROM CURRENT_DATE);\n"
                "  x TEXT := regexp_replace(t, '^\\s+|\\s+$', '', 'g');\n"
                "  m TEXT := model;\n"
@@ -68,6 +73,10 @@ QString toDateDefinition() {
                "  i INT := 1; a INT := 1; seps INT := 0; k INT; v INT; span INT; base INT; err INT := 0;\n"
                "  unmatched BOOL; adjacent BOOL; pm BOOL := false; meridian BOOL := false;\n"
                "  y INT := this_year; mo INT := EXTRACT(MONTH FROM CURRENT_DATE); d INT := 1; h INT := 0; mi INT := 0; s INT := 0;\n"
+               // a day of the year, a Julian day, a day of the week, seconds past midnight:
+               // not read yet; and which fields the text gave
+               "  yd INT := 0; jd INT := 0; wd INT := 0; sod INT := -1; dt DATE;\n"
+               "  has_y BOOL := false; has_mo BOOL := false; has_d BOOL := false; has_h BOOL := false; has_mi BOOL := false; has_s BOOL := false;\n"
                "BEGIN\n"
                "  IF t IS NULL OR model IS NULL THEN RETURN NULL; END IF;\n"
                "  IF m = '' THEN\n"
@@ -91,13 +100,15 @@ QString toDateDefinition() {
                "        FOREACH e IN ARRAY elements LOOP\n"
                "          IF upper(substr(m, i, length(e))) = e THEN hit := e; EXIT; END IF;\n"
                "        END LOOP;\n"
-               "        IF hit IS NULL OR NOT hit = ANY('{YYYY,RRRR,YYY,YY,RR,Y,MM,MON,MONTH,DD,HH24,HH,HH12,MI,SS,AM,PM}') THEN\n"
+               "        IF hit IS NULL OR NOT hit = ANY('{YYYY,RRRR,YYY,YY,RR,Y,MM,MON,MONTH,DD,DDD,J,D,DY,DAY,HH24,HH,HH12,MI,SS,SSSSS,AM,PM,A.M.,P.M.}') THEN\n"
                "          err := 1821; EXIT parse;\n"
                "        END IF;\n"
                "        toks := toks || hit;\n"
                "        i := i + length(hit);\n"
                "      END IF;\n"
                "    END LOOP;\n"
+               // the Julian day holds the day of the year
+               "    IF 'J' = ANY(toks) AND 'DDD' = ANY(toks) THEN err := 1811; EXIT parse; END IF;\n"
                "    FOR j IN 1 .. coalesce(array_length(toks, 1), 0) LOOP\n"
                "      tok := toks[j];\n"
                "      IF left(tok, 1) = '\"' THEN\n"
@@ -113,15 +124,19 @@ QString toDateDefinition() {
                "      END IF;\n"
                "      WHILE a <= length(x) AND substr(x, a, 1) ~ '\\s' LOOP a := a + 1; END LOOP;\n"
                "      IF a > length(x) THEN\n"
-               "        IF tok NOT IN ('HH24', 'HH', 'HH12', 'MI', 'SS', 'AM', 'PM') THEN err := 1840; EXIT parse; END IF;\n"
+               "        IF tok NOT IN ('HH24', 'HH', 'HH12', 'MI', 'SS', 'SSSSS', 'AM', 'PM', 'A.M.', 'P.M.') THEN err := 1840; EXIT parse; END IF;\n"
                "        EXIT;\n"
                "      END IF;\n"
                "      unmatched := seps = a;\n"
                "      seps := 0;\n"
                "      nxt := toks[j + 1];\n"
-               "      adjacent := coalesce(nxt ~ '^[A-Z]' AND NOT nxt = ANY('{MONTH,MON,AM,PM}'), false);\n"
-               "      IF tok IN ('YYYY', 'RRRR', 'YYY', 'YY', 'RR', 'Y', 'MM', 'DD', 'HH24', 'HH', 'HH12', 'MI', 'SS') THEN\n"
-               "        k := CASE WHEN tok IN ('MM', 'DD', 'HH24', 'HH', 'HH12', 'MI', 'SS') THEN 2 WHEN adjacent THEN length(tok) ELSE 4 END;\n"
+               "      adjacent := coalesce(nxt ~ '^[A-Z]' AND NOT nxt = ANY('{MONTH,MON,DAY,DY,AM,PM,A.M.,P.M.}'), false);\n"
+               "      IF tok IN ('MM', 'MON', 'MONTH') THEN has_mo := true; ELSIF tok = 'DD' THEN has_d := true;\n"
+               "      ELSIF tok IN ('HH24', 'HH', 'HH12') THEN has_h := true; ELSIF tok = 'MI' THEN has_mi := true; ELSIF tok = 'SS' THEN has_s := true;\n"
+               "      END IF;\n"
+               "      IF tok IN ('YYYY', 'RRRR', 'YYY', 'YY', 'RR', 'Y', 'MM', 'DD', 'DDD', 'J', 'D', 'HH24', 'HH', 'HH12', 'MI', 'SS', 'SSSSS') THEN\n"
+               "        k := CASE WHEN tok IN ('MM', 'DD', 'HH24', 'HH', 'HH12', 'MI', 'SS') THEN 2 WHEN tok = 'DDD' THEN 3 WHEN tok = 'J' THEN 7\n"
+               "                  WHEN tok = 'SSSSS' THEN 5 WHEN tok = 'D' THEN 1 WHEN adjacent THEN length(tok) ELSE 4 END;\n"
                "        num := substring(substr(x, a) FROM '^[0-9]{1,' || k || '}');\n"
                "        IF num IS NULL THEN\n"
                "          err := CASE WHEN unmatched AND substr(x, a, 1) ~ '[[:alpha:]]' THEN 1861 ELSE 1858 END;\n"
@@ -138,6 +153,7 @@ QString toDateDefinition() {
                "        y := CASE WHEN e = 'YYYY' OR v >= span THEN v WHEN e <> 'RR' THEN base + v\n"
                "                  WHEN this_year % 100 < 50 AND v >= 50 THEN base - 100 + v\n"
                "                  WHEN this_year % 100 >= 50 AND v < 50 THEN base + 100 + v ELSE base + v END;\n"
+               "        has_y := true;\n"
                "        IF y = 0 THEN err := 1841; EXIT parse; END IF;\n"
                "      ELSIF tok = 'MM' THEN\n"
                "        mo := v;\n"
@@ -154,6 +170,24 @@ QString toDateDefinition() {
                "      ELSIF tok = 'DD' THEN\n"
                "        d := v;\n"
                "        IF v NOT BETWEEN 1 AND 31 THEN err := 1847; EXIT parse; END IF;\n"
+               "      ELSIF tok = 'DDD' THEN\n"
+               "        yd := v;\n"
+               "        IF v NOT BETWEEN 1 AND 366 THEN err := 1848; EXIT parse; END IF;\n"
+               "      ELSIF tok = 'J' THEN\n"
+               "        jd := v;\n"
+               "        IF v NOT BETWEEN 1 AND 5373484 THEN err := 1854; EXIT parse; END IF;\n"
+               "      ELSIF tok = 'D' THEN\n"
+               "        wd := v;\n"
+               "        IF v NOT BETWEEN 1 AND 7 THEN err := 1846; EXIT parse; END IF;\n"
+               "      ELSIF tok IN ('DY', 'DAY') THEN\n"
+               "        hit := NULL;\n"
+               "        FOR n IN 1 .. 7 LOOP\n"
+               "          IF upper(substr(x, a, length(weekdays[n]))) = weekdays[n] THEN hit := weekdays[n];\n"
+               "          ELSIF upper(substr(x, a, 3)) = left(weekdays[n], 3) THEN hit := left(weekdays[n], 3);\n"
+               "          END IF;\n"
+               "          IF hit IS NOT NULL THEN wd := n; a := a + length(hit); EXIT; END IF;\n"
+               "        END LOOP;\n"
+               "        IF hit IS NULL THEN err := 1846; EXIT parse; END IF;\n"
                "      ELSIF tok = 'HH24' THEN\n"
                "        h := v;\n"
                "        IF v > 23 THEN err := 1850; EXIT parse; END IF;\n"
@@ -166,19 +200,49 @@ QString toDateDefinition() {
                "      ELSIF tok = 'SS' THEN\n"
                "        s := v;\n"
                "        IF v > 59 THEN err := 1852; EXIT parse; END IF;\n"
+               "      ELSIF tok = 'SSSSS' THEN\n"
+               "        sod := v;\n"
+               "        IF v > 86399 THEN err := 1853; EXIT parse; END IF;\n"
                "      ELSE\n"
-               "        IF upper(substr(x, a, 2)) NOT IN ('AM', 'PM') THEN err := 1855; EXIT parse; END IF;\n"
+               // AM or PM, A.M. or P.M. as the model writes it
+               "        num := upper(substr(x, a, length(tok)));\n"
+               "        IF num NOT IN (CASE WHEN length(tok) = 4 THEN 'A.M.' ELSE 'AM' END, CASE WHEN length(tok) = 4 THEN 'P.M.' ELSE 'PM' END) THEN\n"
+               "          err := 1855; EXIT parse;\n"
+               "        END IF;\n"
                "        meridian := true;\n"
-               "        pm := upper(substr(x, a, 2)) = 'PM';\n"
-               "        a := a + 2;\n"
+               "        pm := left(num, 1) = 'P';\n"
+               "        a := a + length(tok);\n"
                "      END IF;\n"
                "    END LOOP;\n"
                "    WHILE a <= length(x) AND substr(x, a, 1) ~ '\\s' LOOP a := a + 1; END LOOP;\n"
                "    IF a <= length(x) THEN err := 1830; EXIT parse; END IF;\n"
 
                "    IF meridian THEN h := h % 12 + CASE WHEN pm THEN 12 ELSE 0 END; END IF;\n"
-               "    IF d > EXTRACT(DAY FROM make_date(y, mo, 1) + INTERVAL '1 month - 1 day') THEN err := 1839; EXIT parse; END IF;\n"
-               "    RETURN make_timestamp(y, mo, d, h, mi, s);\n"
+               // the date: of the Julian day, of the day of the year, or of the year, month and day
+               "    IF jd > 0 THEN\n"
+               "      dt := DATE '2000-01-01' + (jd - 2451545);\n"
+               "      IF has_y AND y <> EXTRACT(YEAR FROM dt) THEN err := 1831; EXIT parse; END IF;\n"
+               "      IF has_mo AND mo <> EXTRACT(MONTH FROM dt) THEN err := 1833; EXIT parse; END IF;\n"
+               "      IF has_d AND d <> EXTRACT(DAY FROM dt) THEN err := 1834; EXIT parse; END IF;\n"
+               "    ELSIF yd > 0 THEN\n"
+               "      dt := make_date(y, 1, 1);\n"
+               "      IF yd > make_date(y, 12, 31) - dt + 1 THEN err := 1848; EXIT parse; END IF;\n"
+               "      dt := dt + (yd - 1);\n"
+               "      IF has_mo AND mo <> EXTRACT(MONTH FROM dt) THEN err := 1833; EXIT parse; END IF;\n"
+               "      IF has_d AND d <> EXTRACT(DAY FROM dt) THEN err := 1834; EXIT parse; END IF;\n"
+               "    ELSE\n"
+               "      IF d > EXTRACT(DAY FROM make_date(y, mo, 1) + INTERVAL '1 month - 1 day') THEN err := 1839; EXIT parse; END IF;\n"
+               "      dt := make_date(y, mo, d);\n"
+               "    END IF;\n"
+               "    IF wd > 0 AND wd <> EXTRACT(DOW FROM dt) + 1 THEN err := 1835; EXIT parse; END IF;\n"
+               // seconds past midnight are the time; an hour, minute or second read must agree
+               "    IF sod >= 0 THEN\n"
+               "      IF has_h AND h <> sod / 3600 THEN err := 1836; EXIT parse; END IF;\n"
+               "      IF has_mi AND mi <> sod / 60 % 60 THEN err := 1837; EXIT parse; END IF;\n"
+               "      IF has_s AND s <> sod % 60 THEN err := 1838; EXIT parse; END IF;\n"
+               "      h := sod / 3600; mi := sod / 60 % 60; s := sod % 60;\n"
+               "    END IF;\n"
+               "    RETURN dt + make_interval(hours => h, mins => mi, secs => s);\n"
                "  END;\n"
                "  RAISE EXCEPTION USING ERRCODE = '22008', MESSAGE = CASE err%2 END;\n"
                "END $$")
