@@ -669,6 +669,10 @@ const DigitsCase digitsCases[] = {
     {"rounded_run_concatenated", "SELECT ROUND(0.001 + 12345678901234, 3) || 'x' FROM DUAL", "12345678901234.001x"},
     {"cut_run_concatenated", "SELECT TRUNC(0.0015 + 12345678901234, 3) || 'x' FROM DUAL", "12345678901234.001x"},
     {"remainder_concatenated", "SELECT MOD(12345678901234.5678 * 10, 7) || 'x' FROM DUAL", "5.678x"},
+    // from 10^40 on, or below 10^-41, a number is written in scientific notation
+    {"huge_number_as_text", "SELECT TO_CHAR(123.456 * 1e40) FROM DUAL", "1.23456E+42"},
+    {"tiny_number_as_text", "SELECT TO_CHAR(-7 * 0.000000000000000000000000000000000000000000123) FROM DUAL", "-8.61E-43"},
+    {"forty_digits_plain", "SELECT TO_CHAR(1e39 * 9) FROM DUAL", "9000000000000000000000000000000000000000"},
     // a computed sum or product keeps 38
     {"product_of_quotients", "SELECT TO_CHAR((1 / 3) * (1 / 3)) FROM DUAL", ".11111111111111111111111111111111111109"},
     {"sum_past_38_digits", "SELECT TO_CHAR((1 / 3) + 1000000) FROM DUAL", "1000000.3333333333333333333333333333333"},

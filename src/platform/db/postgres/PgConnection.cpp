@@ -42,7 +42,23 @@ QStringList numberFunctions() {
             QStringLiteral("CREATE OR REPLACE FUNCTION %1(d TIMESTAMP(0)) RETURNS TIMESTAMP(0)"
                            " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS"
                            " $$SELECT d + CASE WHEN d >= TIMESTAMP '10000-01-01 00:00:00' THEN INTERVAL '300000 years' ELSE INTERVAL '0' END$$")
-                .arg(QLatin1String(dateFunction))};
+                .arg(QLatin1String(dateFunction)),
+            // Oracle's text of a number: no trailing zeros, no zero before the point; from
+            // 10^40 on, or below 10^-41, the digits in scientific notation ("1.5E+48"). One
+            // expression (t: the magnitude's text, d: its digits), written in place.
+            QStringLiteral("CREATE OR REPLACE FUNCTION %1(n NUMERIC) RETURNS TEXT LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$"
+                           "SELECT CASE WHEN ABS(n) >= 1e40 OR (n <> 0 AND ABS(n) < 1e-41) THEN"
+                           " CASE WHEN n < 0 THEN '-' ELSE '' END || LEFT(d, 1) || CASE WHEN LENGTH(d) > 1 THEN '.' || SUBSTR(d, 2) ELSE '' END"
+                           " || CASE WHEN ABS(n) >= 1 THEN 'E+' || (POSITION('.' IN t || '.') - 2)"
+                           " ELSE 'E-' || (LENGTH(SUBSTR(t, 3)) - LENGTH(LTRIM(SUBSTR(t, 3), '0')) + 1) END"
+                           " ELSE REGEXP_REPLACE(CAST(TRIM_SCALE(n) AS TEXT), '^(-?)0\\.', '\\1.') END$$")
+                .replace(QLatin1String("LENGTH(d)"), QLatin1String("LENGTH(@d)"))
+                .replace(QLatin1String("(d, "), QLatin1String("(@d, "))
+                .replace(QLatin1String("@d"), QLatin1String("RTRIM(LTRIM(REPLACE(@t, '.', ''), '0'), '0')"))
+                .replace(QLatin1String("SUBSTR(t, 3)"), QLatin1String("SUBSTR(@t, 3)"))
+                .replace(QLatin1String("IN t ||"), QLatin1String("IN @t ||"))
+                .replace(QLatin1String("@t"), QLatin1String("CAST(TRIM_SCALE(ABS(n)) AS TEXT)"))
+                .arg(QLatin1String(numberTextFunction))};
 }
 
 // TO_DATE, read as the embedded parser reads it (dialect::readDate, step for step): the

@@ -40,6 +40,8 @@ inline constexpr const char* quotientFunction = "pg_temp.velso_quotient";
 inline constexpr const char* numberFunction = "pg_temp.velso_number";
 // ... and a date moved by days past year 9999 is refused (ORA-01841) where it is computed.
 inline constexpr const char* dateFunction = "pg_temp.velso_date";
+// ... and a number is written as text as the embedded back end writes it.
+inline constexpr const char* numberTextFunction = "pg_temp.velso_number_text";
 // ... and TO_DATE reads its text as the embedded parser does (dialect::readDate).
 inline constexpr const char* toDateFunction = "pg_temp.velso_to_date";
 

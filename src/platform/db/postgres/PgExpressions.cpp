@@ -29,6 +29,9 @@ bool isCondition(Kind k) {
 // Oracle writes a number without trailing zeros and without the zero before the point.
 const Wrap numberText{QStringLiteral("REGEXP_REPLACE(CAST(TRIM_SCALE(CAST("),
                       QStringLiteral(" AS NUMERIC)) AS TEXT), '^(-?)0\\.', '\\1.')")};
+// ... and past 40 digits before the point, or 41 zeros after it, in scientific notation
+// (1.5E+48), as the embedded back end writes it: the session's function (PgEmitter.h).
+const Wrap sessionNumberText{QStringLiteral("pg_temp.velso_number_text(CAST("), QStringLiteral(" AS NUMERIC))")};
 const Wrap dateText{QStringLiteral("TO_CHAR("), QStringLiteral(", 'DD-MON-YY')")};
 const Wrap anyText{QStringLiteral("CAST("), QStringLiteral(" AS TEXT)")};
 const Wrap toNumber{QStringLiteral("CAST("), QStringLiteral(" AS NUMERIC)")};
@@ -41,9 +44,9 @@ Wrap nullBeside(Type t) {
     return {QStringLiteral("COALESCE("), QStringLiteral(", (SELECT CAST(NULL AS %1)))").arg(QLatin1String(type))};
 }
 
-const Wrap* textWrap(Type t) {
+const Wrap* textWrap(Type t, bool sessionNumbers) {
     switch (t) {
-    case Type::Number: return &numberText;
+    case Type::Number: return sessionNumbers ? &sessionNumberText : &numberText;
     case Type::Date: return &dateText;
     case Type::Text: return nullptr;
     default: return &anyText;
@@ -274,7 +277,7 @@ void PgEmitter::asDate(int n) {
 }
 
 void PgEmitter::asText(int n) {
-    const Wrap* w = textWrap(at(n).type);
+    const Wrap* w = textWrap(at(n).type, m_sessionNumbers);
     // a text bind's type is left to the server, which cannot tell it inside CONCAT
     if (!w && at(n).kind == Kind::Bind) w = &anyText;
     if (!w) return operand(n, true);
@@ -494,7 +497,7 @@ void PgEmitter::chain(int n) {
         const Type kt = at(k).type;
         if (op == QLatin1String("||")) {
             if (!inConcat) {
-                const Wrap* w = textWrap(t);
+                const Wrap* w = textWrap(t, m_sessionNumbers);
                 opens.push_back(QStringLiteral("NULLIF(CONCAT(") + (w ? w->open : QString()));
                 if (w) m_out += w->close;
                 inConcat = true;
