@@ -18,7 +18,7 @@ class PgEmitter {
 public:
     PgEmitter(const dialect::Statement& statement, EmitOptions options)
         : m_tree(statement.tree), m_tokens(statement.tokens), m_sessionNumbers(options.sessionNumbers),
-          m_literalsAtRunTime(options.literalsAtRunTime), m_folds(statement.tree) {}
+          m_literalsAtRunTime(options.literalsAtRunTime), m_folds(statement.tree, options.literalsAtRunTime) {}
 
     void write(int n);
     QString takeText() { return std::move(m_out); }

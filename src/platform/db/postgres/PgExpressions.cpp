@@ -186,7 +186,7 @@ void PgEmitter::writeNode(int n) {
         m_out += m_literalsAtRunTime ? QStringLiteral("(SELECT ") + literal + u')' : literal;
         return;
     }
-    case Kind::Null: m_out += m_literalsAtRunTime ? QLatin1String("(SELECT NULL)") : QLatin1String("NULL"); return;
+    case Kind::Null: m_out += QLatin1String("NULL"); return;   // untyped: a sub-select would make it text
     case Kind::Bind: return bind(node.text);
     case Kind::Name: m_out += nameText(node.parts, node.quoted); return;
     case Kind::Star: m_out += node.parts.isEmpty() ? QStringLiteral("*") : nameText(node.parts, node.quoted) + QLatin1String(".*"); return;

@@ -67,7 +67,8 @@ bool FoldBarriers::nullCondition(int n) const {
     return (node.kind == Kind::Between || node.kind == Kind::In) && isNullLiteral(m_tree, k[0]);
 }
 
-FoldBarriers::FoldBarriers(const dialect::Tree& tree) : m_tree(tree), m_flags(tree.nodes.size(), 0) {
+FoldBarriers::FoldBarriers(const dialect::Tree& tree, bool literalsAtRunTime)
+    : m_tree(tree), m_literalsAtRunTime(literalsAtRunTime), m_flags(tree.nodes.size(), 0) {
     if (tree.root >= 0) visit(tree.root);
 }
 
@@ -77,7 +78,10 @@ bool FoldBarriers::constant(int n) const {
     const Node& node = m_tree.at(n);
     bool c = false;
     switch (node.kind) {
-    case Kind::Number: case Kind::String: case Kind::Null:
+    case Kind::Number: case Kind::String:
+        c = !m_literalsAtRunTime;
+        break;
+    case Kind::Null:
     case Kind::Signed: case Kind::Cast: case Kind::Chain: case Kind::Case:
     case Kind::Compare: case Kind::IsNull: case Kind::Like: case Kind::Between: case Kind::In:
     case Kind::Not: case Kind::And: case Kind::Or:

@@ -26,7 +26,9 @@ namespace db::postgres {
 
 class FoldBarriers {
 public:
-    explicit FoldBarriers(const dialect::Tree& tree);
+    // `literalsAtRunTime`: the statement's literals are values of its run (a query run once
+    // more in order, see EmitOptions), which fold nothing.
+    explicit FoldBarriers(const dialect::Tree& tree, bool literalsAtRunTime = false);
 
     // n is written behind a barrier
     bool around(int n) const { return has(n, Around); }
@@ -53,6 +55,7 @@ private:
     bool mayRaise(int n) const;
 
     const dialect::Tree& m_tree;
+    const bool m_literalsAtRunTime;
     mutable std::vector<std::uint8_t> m_flags;
 };
 
