@@ -320,6 +320,7 @@ std::vector<Bad> badInputs() {
         {"row_error_before_a_constant_one", "SELECT ADD_MONTHS(CRIADO, 1000000) R, TO_NUMBER('a') S FROM VELSO.ITENS WHERE ID = 1", 1841, {}},
         {"run_error_before_a_constant_one", "SELECT (TRUNC(CRIADO) - TRUNC(CRIADO)) / 0 R, 1 - 'a' S FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
         {"error_order_beside_a_null_argument", "SELECT LEAST((CRIADO - TO_DATE('29/02/2023', 'DD/MM/YYYY')) * (1 / 0), 1, NULL) R FROM VELSO.ITENS WHERE ID = 1", 1839, {}},
+        {"decode_of_a_null_key_beside_an_error", "SELECT DECODE('', 'a', CRIADO) - TO_DATE('24:00', 'HH24:MI') R FROM VELSO.ITENS WHERE ID = 1", 1850, {}},
         {"constant_error_in_a_branch_not_taken", "SELECT CASE WHEN VALOR = 99 THEN 1 / 0 ELSE VALOR END R FROM VELSO.ITENS WHERE ID = 1", 0, 10.0},
         {"instr_arguments_in_order", "SELECT INSTR(NOME, TO_CHAR(1 / (VALOR - 10)), TO_NUMBER('a'), 1) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
         {"instr_at_a_null_position", "SELECT INSTR(NOME, TO_CHAR(1 / (VALOR - 10)), NULL, 2) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},

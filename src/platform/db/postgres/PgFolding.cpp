@@ -188,9 +188,14 @@ bool FoldBarriers::call(int n) {
     if (f == QLatin1String("NVL") || f == QLatin1String("COALESCE")) return !k.empty() && all();
     if (f == QLatin1String("DECODE") && k.size() >= 3) {
         // as CASE: DECODE(x, s1, r1, ..., default)
-        const bool keyConstant = constant(k[0]);
+        const bool keyConstant = constant(k[0]), keyNull = isNullLiteral(m_tree, k[0]);
         size_t i = 1;
         for (; i + 1 < k.size(); i += 2) {
+            if (keyNull) {
+                // NULL = x folds to no match, whatever x; a NULL search value matches
+                if (isNullLiteral(m_tree, k[i])) return folds[i + 1];
+                continue;
+            }
             if (!keyConstant || !constant(k[i])) return false;
             if (folds[i + 1]) return true;
         }
