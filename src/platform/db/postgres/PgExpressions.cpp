@@ -996,11 +996,13 @@ void PgEmitter::call(const Node& node) {
             if (reversed) text("REVERSE(");
             asText(k[0]);
             if (reversed) text(")");
-            text(", REGEXP_REPLACE(");
+            // a look-ahead: occurrences that overlap count, as Oracle counts them ('00:00'
+            // twice in '00:00:00')
+            text(", '(?=' || REGEXP_REPLACE(");
             if (reversed) text("REVERSE(");
             asText(k[1]);
             if (reversed) text(")");
-            text(", '([.^$*+?()\\[\\]{}|\\\\])', '\\\\\\1', 'g'), ");
+            text(", '([.^$*+?()\\[\\]{}|\\\\])', '\\\\\\1', 'g') || ')', ");
             if (reversed) {
                 text("GREATEST(1, - ");
                 integer(2);

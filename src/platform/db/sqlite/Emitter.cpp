@@ -544,7 +544,12 @@ private:
         const bool exactFirst = node.text == QLatin1String("TRUNC") || node.text == QLatin1String("ROUND");
         for (size_t i = 0; i < args; ++i) {
             if (i) m_out += QLatin1String(", ");
-            if (exactArguments || (exactFirst && i == 0) || (keepDigits && passesOn(node, i, args))) digitsOperand(node.kids[i]);
+            if (exactFirst && i == 1 && at(node.kids[0]).type == Type::Number && at(node.kids[1]).type == Type::Text) {
+                // a number's places given as text: a number, not a date's format
+                m_out += QLatin1String("TO_NUMBER(");
+                write(node.kids[1]);
+                m_out += u')';
+            } else if (exactArguments || (exactFirst && i == 0) || (keepDigits && passesOn(node, i, args))) digitsOperand(node.kids[i]);
             else if (textArgument(node.text, i) && givesDigits(node.kids[i])) numberText(node.kids[i]);
             else write(node.kids[i]);
         }
