@@ -101,6 +101,15 @@ void initcap(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void lower(sqlite3_context* ctx, int, sqlite3_value** argv) { changeCase(ctx, argv[0], false); }
 
 // SUBSTR(s, pos [, len]): pos 0 counts as 1, a negative pos counts from the end.
+// A position, length or count as a whole number, cut toward zero; beyond any text's length
+// (10^26, say) it stays beyond it, where converting the double would overflow.
+namespace {
+long long wholeCount(double x) {
+    constexpr double far = 1e15;
+    return (long long)std::trunc(std::clamp(x, -far, far));
+}
+} // namespace
+
 void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     double p, l = 0;
@@ -109,13 +118,13 @@ void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     const std::string s = text(argv[0]);
     const std::vector<int> starts = charStarts(s);
     const long long count = (long long)starts.size() - 1;
-    long long pos = (long long)std::trunc(p);
+    long long pos = wholeCount(p);
     if (pos == 0) pos = 1;
     if (pos < 0) pos = count + pos + 1;
     if (pos < 1 || pos > count) return sqlite3_result_null(ctx);
     long long len = count - pos + 1;
     if (argc > 2) {
-        len = std::min(len, (long long)std::trunc(l));
+        len = std::min(len, wholeCount(l));
         if (len < 1) return sqlite3_result_null(ctx);
     }
     const int from = starts[size_t(pos - 1)];
@@ -129,8 +138,8 @@ void instr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     double p = 1, o = 1;
     if (argc > 2 && number(ctx, argv[2], p) != Arg::Ok) return;
     if (argc > 3 && number(ctx, argv[3], o) != Arg::Ok) return;
-    const qsizetype occurrence = qsizetype(std::trunc(o));
-    qsizetype pos = qsizetype(std::trunc(p));
+    const qsizetype occurrence = qsizetype(wholeCount(o));
+    qsizetype pos = qsizetype(wholeCount(p));
     if (occurrence < 1 || pos == 0) return sqlite3_result_error(ctx, "ORA-01428: argument is out of range", -1);
     const QString s = qtext(argv[0]);
     const QString sub = qtext(argv[1]);
