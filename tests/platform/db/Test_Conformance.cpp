@@ -324,6 +324,7 @@ std::vector<Bad> badInputs() {
         {"overlapping_occurrences", "SELECT INSTR('01/01/2024 00:00:00', '00:00', 3, 2) FROM DUAL", 0, 15.0},
         {"overlapping_occurrences_backwards", "SELECT INSTR('aaaa', 'aa', -1, 2) FROM DUAL", 0, 2.0},
         {"length_beyond_any_text", "SELECT LENGTH(SUBSTR('abc', 2, 12345678901234 * 12345678901234)) FROM DUAL", 0, 2.0},
+        {"negated_whole_numbers_multiplied", "SELECT -(1000000) * -(1000000) FROM DUAL", 0, 1e12},
         {"places_given_as_text", "SELECT ROUND(1.2345, '2') FROM DUAL", 0, 1.23},
         {"constant_error_in_a_branch_not_taken", "SELECT CASE WHEN VALOR = 99 THEN 1 / 0 ELSE VALOR END R FROM VELSO.ITENS WHERE ID = 1", 0, 10.0},
         {"instr_arguments_in_order", "SELECT INSTR(NOME, TO_CHAR(1 / (VALOR - 10)), TO_NUMBER('a'), 1) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},

@@ -200,7 +200,8 @@ void PgEmitter::writeNode(int n) {
         for (QChar sign : node.text) m_out += sign + QStringLiteral(" ");
         m_out.chop(1);
         if (at(node.kids[0]).type == Type::Text || at(node.kids[0]).type == Type::Null) return asNumber(node.kids[0]);
-        return operand(node.kids[0], true);
+        // -1000000 * -1000000: a NUMERIC, not the server's integer, which overflows
+        return arithmeticOperand(node.kids[0], true);
     case Kind::Chain: return chain(n);
     case Kind::Compare: case Kind::IsNull: case Kind::Like: case Kind::Between: case Kind::In:
     case Kind::Exists: case Kind::Not: case Kind::And: case Kind::Or:
