@@ -321,8 +321,9 @@ void PgConnection::start() {
     // a session that may not make temporary objects divides with the server's own digits,
     // and TO_DATE is the server's to_timestamp
     try {
-        for (const QString& definition : numberFunctions()) postgres::run(m_conn, definition);
-        postgres::run(m_conn, toDateDefinition());
+        // one round trip, all or none
+        postgres::run(m_conn, QStringLiteral("DO $velso$ BEGIN ") + numberFunctions().join(QStringLiteral("; ")) + QStringLiteral("; ")
+                                  + toDateDefinition() + QStringLiteral("; END $velso$"));
     } catch (const Error&) {
         m_translations.setSessionNumbers(false);
     }

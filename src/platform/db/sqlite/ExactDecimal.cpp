@@ -76,6 +76,21 @@ int wideDivideBy10(UInt128& hi, UInt128& lo) {
     return int(r);
 }
 
+// The 256-bit magnitude hi:lo x 10^exponent rounded half away from zero to 38 digits: the
+// coefficient, its exponent moved by the digits let go (the first of them decides).
+UInt128 roundWide(UInt128 hi, UInt128 lo, int& exponent) {
+    int dropped = 0;
+    while (hi != 0 || lo >= UInt128(kLimit)) {
+        dropped = wideDivideBy10(hi, lo);
+        ++exponent;
+    }
+    if (dropped >= 5 && ++lo == UInt128(kLimit)) {
+        lo /= 10;
+        ++exponent;
+    }
+    return lo;
+}
+
 // A quotient q with remainder r of divisor d (q x 10^exponent so far) rounded half away
 // from zero to ExactDecimal::kQuotientDigits significant digits: whatever the dividend's
 // length, every quotient keeps the same number of digits, as the server back end's do.
@@ -244,16 +259,9 @@ bool ExactDecimal::add(const ExactDecimal& other) {
             lo = cl - fl;
             hi = ch - fh - (cl < fl ? 1 : 0);
         }
-        int exponent = fine.m_exponent, dropped = 0;
-        while (hi != 0 || lo >= UInt128(kLimit)) {
-            dropped = wideDivideBy10(hi, lo);
-            ++exponent;
-        }
-        if (dropped >= 5 && ++lo == UInt128(kLimit)) {
-            lo /= 10;
-            ++exponent;
-        }
-        const Int128 sum = negative ? -Int128(lo) : Int128(lo);
+        int exponent = fine.m_exponent;
+        const UInt128 rounded = roundWide(hi, lo, exponent);
+        const Int128 sum = negative ? -Int128(rounded) : Int128(rounded);
         if (sum != 0 && digitCount(sum) + exponent > kMaxMagnitude) return false;
         m_coefficient = sum;
         m_exponent = sum == 0 ? 0 : exponent;
@@ -306,16 +314,8 @@ bool ExactDecimal::multiply(const ExactDecimal& other) {
         // the exact product, in 256 bits, rounded half away from zero to 38 digits
         UInt128 hi, lo;
         wideProduct(magnitude(a), magnitude(b), hi, lo);
-        int dropped = 0;
-        while (hi != 0 || lo >= UInt128(kLimit)) {
-            dropped = wideDivideBy10(hi, lo);
-            ++exponent;
-        }
-        if (dropped >= 5 && ++lo == UInt128(kLimit)) {
-            lo /= 10;
-            ++exponent;
-        }
-        product = (a < 0) != (b < 0) ? -Int128(lo) : Int128(lo);
+        const UInt128 rounded = roundWide(hi, lo, exponent);
+        product = (a < 0) != (b < 0) ? -Int128(rounded) : Int128(rounded);
     }
     if (product != 0 && digitCount(product) + exponent > kMaxMagnitude) return false;
     m_coefficient = product;
