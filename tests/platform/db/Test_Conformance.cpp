@@ -315,6 +315,8 @@ std::vector<Bad> badInputs() {
         {"text_in_a_number_model", "SELECT LENGTH(TO_CHAR('12', '999')) FROM DUAL", 0, 4.0},
         {"no_number_in_a_number_model", "SELECT TO_CHAR('1' || 'x', '999') FROM DUAL", 1722, {}},
         {"date_differences_cancel", "SELECT (TO_DATE('2024-01-01', 'YYYY-MM-DD') - (CRIADO + 1 / 86400)) - -((CRIADO + 1 / 86400) - TO_DATE('2024-01-01', 'YYYY-MM-DD')) R FROM VELSO.ITENS WHERE ID = 1", 0, 0.0},
+        {"days_between_grouped_truncs", "SELECT DECODE(TRUNC(CRIADO) - TRUNC(CRIADO), 0, 7) R FROM VELSO.ITENS WHERE ID = 1 GROUP BY TRUNC(CRIADO)", 0, 7.0},
+        {"groups_sorted_by_days_between_truncs", "SELECT COUNT(*) R FROM VELSO.ITENS WHERE ID = 1 GROUP BY TRUNC(CRIADO) ORDER BY TRUNC(CRIADO) - TRUNC(CRIADO)", 0, 1.0},
         {"grouped_by_a_sum_with_null", "SELECT VALOR + NULL R FROM VELSO.ITENS WHERE ID = 1 GROUP BY VALOR + NULL", 0, {}},
         // the first error met row by row, left to right, however constant the other one is
         {"row_error_before_a_constant_one", "SELECT ADD_MONTHS(CRIADO, 1000000) R, TO_NUMBER('a') S FROM VELSO.ITENS WHERE ID = 1", 1841, {}},

@@ -154,7 +154,11 @@ void PgEmitter::query(const Node& node) {
     m_queryUnnamed = unnamed;
     write(node.kids[1]);
     m_queryUnnamed = false;
-    if (node.kids[2] >= 0) write(node.kids[2]);
+    if (node.kids[2] >= 0) {
+        const bool outerGrouped = std::exchange(m_grouped, grouped(at(node.kids[1])));
+        write(node.kids[2]);
+        m_grouped = outerGrouped;
+    }
     if (node.kids[3] >= 0) {
         m_out += QLatin1String(" LIMIT ");
         write(node.kids[3]);
@@ -167,6 +171,14 @@ void PgEmitter::query(const Node& node) {
     // of n seconds is the session's own lock wait
     if (node.text.contains(QLatin1String("UPDATE")))
         m_out += node.text.contains(QLatin1String("NOWAIT")) ? QLatin1String(" FOR UPDATE NOWAIT") : QLatin1String(" FOR UPDATE");
+}
+
+// A select with a GROUP BY (its ORDER BY sorts groups too).
+bool PgEmitter::grouped(const Node& node) const {
+    if (node.kind != Kind::Select) return false;
+    for (size_t i = 2; i < node.kids.size(); ++i)
+        if (node.kids[i] >= 0 && at(node.kids[i]).kind == Kind::GroupBy) return true;
+    return false;
 }
 
 // The type of each column of a set operation: the first member's that says one.
@@ -208,6 +220,7 @@ void PgEmitter::select(const Node& node) {
     // a member of a set operation: a column that is always NULL takes the other members'
     // type, as Oracle allows and the server does not (it reads such a column as text)
     const std::vector<Type> types = std::exchange(m_memberTypes, {});
+    const bool outerGrouped = std::exchange(m_grouped, grouped(node));
     const std::vector<int>& items = at(node.kids[0]).kids;
     for (size_t j = 0; j < items.size(); ++j) {
         if (j) m_out += QLatin1String(", ");
@@ -221,6 +234,7 @@ void PgEmitter::select(const Node& node) {
     }
     for (size_t i = 2; i < node.kids.size(); ++i)
         if (node.kids[i] >= 0) write(node.kids[i]);
+    m_grouped = outerGrouped;
 }
 
 void PgEmitter::item(const Node& node, Type columnType) {

@@ -41,6 +41,7 @@ private:
     void compound(const dialect::Node& node);
     std::vector<dialect::Type> memberTypes(const dialect::Node& node) const;
     void select(const dialect::Node& node);
+    bool grouped(const dialect::Node& node) const;
     void item(const dialect::Node& node, dialect::Type columnType = dialect::Type::Unknown);
     void join(const dialect::Node& node);
     void insert(const dialect::Node& node);
@@ -85,6 +86,7 @@ private:
     int m_derived = 0;
     bool m_queryUnnamed = false;   // the query about to be written: its headings are unseen
     bool m_itemsUnnamed = false;   // the select list being written: its headings are unseen
+    bool m_grouped = false;        // the select being written has a GROUP BY
     std::vector<dialect::Type> m_memberTypes;   // the set operation's column types, for its member about to be written
 };
 

@@ -429,7 +429,10 @@ const dialect::Node& PgEmitter::unsignedNode(int n) const {
 }
 
 // TRUNC(d1) - TRUNC(d2): whole days between two dates, as the server's date difference.
+// Not in a grouped select: the server matches a GROUP BY TRUNC(d) only to the TRUNC as
+// written everywhere else.
 bool PgEmitter::daysBetweenTruncs(int left, int right) {
+    if (m_grouped) return false;
     auto dayOf = [&](int n) {
         const Node& c = at(n);
         return c.kind == Kind::Call && c.text == QLatin1String("TRUNC") && c.kids.size() == 1
