@@ -333,6 +333,11 @@ std::vector<Bad> badInputs() {
         {"instr_at_a_null_position", "SELECT INSTR(NOME, TO_CHAR(1 / (VALOR - 10)), NULL, 2) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
         {"case_of_a_null_comparison", "SELECT CASE WHEN NULL <> NOME THEN 1 END - 1 / (VALOR - 10) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
         {"constant_case_of_a_null_comparison", "SELECT CASE WHEN NULL <> '%' THEN 1 END - 1 / 0 R FROM DUAL", 1476, {}},
+        {"substring_before_the_text_beside_an_error", "SELECT SUBSTR('a', -7, TO_DATE('10:60', 'HH24:MI') - TO_DATE(NULL)) FROM DUAL", 1851, {}},
+        {"decode_of_constants_without_a_value", "SELECT (TO_DATE('29/02/2023', 'DD/MM/YYYY') - DECODE(-1, -7, CRIADO)) || NOME R FROM VELSO.ITENS WHERE ID = 1", 1839, {}},
+        {"rounded_greatest_of_a_null_beside_an_error", "SELECT ROUND(TO_NUMBER(TO_CHAR(GREATEST(NULL, -1, -1))), TO_DATE('29/02/2023', 'DD/MM/YYYY') - TO_DATE(NULL)) FROM DUAL", 1839, {}},
+        {"decode_of_an_nvl2_of_a_literal", "SELECT TO_DATE('29/02/2023', 'DD/MM/YYYY') - DECODE(NVL2('a', 'a', NOME), NULL, TO_DATE(NULL)) R FROM VELSO.ITENS WHERE ID = 1", 1839, {}},
+        {"first_error_of_a_concatenation", "SELECT TO_NUMBER('a') || TO_DATE(NULL) C1, 1 / -(0) C2 FROM DUAL", 1722, {}},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
         // a text that does not fit its model: Oracle's number for the first field that fails
         {"to_date_29_february_of_a_common_year", "SELECT TO_DATE('29/02/2023', 'DD/MM/YYYY') FROM DUAL", 1839, {}},

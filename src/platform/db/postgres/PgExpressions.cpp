@@ -268,7 +268,9 @@ void PgEmitter::arithmeticOperand(int n, bool tight) {
     }
     if (node.kind != Kind::Number || node.text.contains(u'.') || node.text.contains(u'e', Qt::CaseInsensitive))
         return operand(n, tight);
-    m_out += toNumber.open + node.text + toNumber.close;
+    // a query run once more in order takes its literals as values of the run (see PgFolding.h)
+    const QString literal = toNumber.open + node.text + toNumber.close;
+    m_out += m_literalsAtRunTime ? QStringLiteral("(SELECT ") + literal + u')' : literal;
 }
 
 // A date operand: NULL, a bind or a routine's value given the server's date type.

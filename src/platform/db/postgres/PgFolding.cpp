@@ -99,6 +99,27 @@ bool FoldBarriers::constant(int n) const {
     return c;
 }
 
+bool FoldBarriers::settled(int n) const {
+    if (n < 0) return false;
+    if (constant(n)) return true;
+    const Node& node = m_tree.at(n);
+    const std::vector<int>& k = node.kids;
+    if (node.kind == Kind::Signed || node.kind == Kind::Cast) return settled(k[0]);
+    const bool choice = node.kind == Kind::Case
+        || (node.kind == Kind::Call && !node.star && !node.distinct
+            && (node.text == QLatin1String("DECODE") || node.text == QLatin1String("NVL2") || node.text == QLatin1String("NVL")
+                || node.text == QLatin1String("COALESCE")));
+    if (!choice || k.empty()) return false;
+    // NVL2 of a literal: the planner takes its branch
+    if (node.kind == Kind::Call && node.text == QLatin1String("NVL2") && k.size() == 3) {
+        const Kind key = m_tree.at(k[0]).kind;
+        if ((key == Kind::Number || key == Kind::String) && !m_literalsAtRunTime) return settled(k[1]);
+        if (key == Kind::Null) return settled(k[2]);
+    }
+    // otherwise each condition, key and value settled: whichever branch is taken is
+    return std::all_of(k.begin(), k.end(), [&](int kid) { return settled(kid); });
+}
+
 // Whether n, as the emitter writes it, can fold to a constant NULL; decides the barriers
 // inside it on the way.
 bool FoldBarriers::visit(int n) {
@@ -167,10 +188,10 @@ bool FoldBarriers::chain(const Node& node) {
 bool FoldBarriers::choice(const Node& node) {
     std::vector<bool> folds;
     for (int k : node.kids) folds.push_back(visit(k));
-    const bool operandConstant = !node.simple || constant(node.kids[0]);
+    const bool operandConstant = !node.simple || settled(node.kids[0]);
     const size_t pairsEnd = node.hasElse ? node.kids.size() - 1 : node.kids.size();
     for (size_t i = node.simple ? 1 : 0; i + 1 < pairsEnd; i += 2) {
-        if (!operandConstant || !(constant(node.kids[i]) || (!node.simple && nullCondition(node.kids[i])))) return false;
+        if (!operandConstant || !(settled(node.kids[i]) || (!node.simple && nullCondition(node.kids[i])))) return false;
         if (folds[i + 1]) return true;
     }
     return !node.hasElse || folds.back();
@@ -188,7 +209,7 @@ bool FoldBarriers::call(int n) {
     if (f == QLatin1String("NVL") || f == QLatin1String("COALESCE")) return !k.empty() && all();
     if (f == QLatin1String("DECODE") && k.size() >= 3) {
         // as CASE: DECODE(x, s1, r1, ..., default)
-        const bool keyConstant = constant(k[0]), keyNull = isNullLiteral(m_tree, k[0]);
+        const bool keyConstant = settled(k[0]), keyNull = isNullLiteral(m_tree, k[0]);
         size_t i = 1;
         for (; i + 1 < k.size(); i += 2) {
             if (keyNull) {
@@ -196,12 +217,12 @@ bool FoldBarriers::call(int n) {
                 if (isNullLiteral(m_tree, k[i])) return folds[i + 1];
                 continue;
             }
-            if (!keyConstant || !constant(k[i])) return false;
+            if (!keyConstant || !settled(k[i])) return false;
             if (folds[i + 1]) return true;
         }
         return i >= k.size() || folds[i];
     }
-    if (f == QLatin1String("NVL2") && k.size() == 3) return (constant(k[0]) || folds[0]) && (folds[1] || folds[2]);
+    if (f == QLatin1String("NVL2") && k.size() == 3) return (settled(k[0]) || folds[0]) && (folds[1] || folds[2]);
     if (f == QLatin1String("GREATEST") || f == QLatin1String("LEAST")) {
         // NULL when NUM_NULLS of constants says one is
         for (size_t i = 0; i < k.size(); ++i)
@@ -212,6 +233,9 @@ bool FoldBarriers::call(int n) {
     if (!typed && !passedThrough().contains(f)) return false;
     if (typed)
         for (size_t i = 0; i < k.size(); ++i) folds[i] = folds[i] && !isNullLiteral(m_tree, k[i]);
+    // SUBSTR('a', -7, ...): a position before the text's start is NULL, worked out of
+    // constants by the planner
+    if (f == QLatin1String("SUBSTR") && k.size() >= 2 && constant(k[0]) && constant(k[1])) folds[1] = true;
     guardBeside(k, folds);
     return any() || (emptying().contains(f) && constant(n));
 }

@@ -38,6 +38,9 @@ public:
     // it out, and its barrier is a sub-select
     bool constant(int n) const;
     bool nullCondition(int n) const;
+    // n is a constant, or a choice (CASE, DECODE, NVL2, NVL) that the planner makes of
+    // constants among values it works out: NVL2('a', 'a', A.T) is 'a' before the run
+    bool settled(int n) const;
 
 private:
     enum : std::uint8_t { Around = 1, Before = 2, ConstantKnown = 4, Constant = 8, AtRun = 16 };
