@@ -337,6 +337,8 @@ std::vector<Bad> badInputs() {
         {"decode_of_constants_without_a_value", "SELECT (TO_DATE('29/02/2023', 'DD/MM/YYYY') - DECODE(-1, -7, CRIADO)) || NOME R FROM VELSO.ITENS WHERE ID = 1", 1839, {}},
         {"rounded_greatest_of_a_null_beside_an_error", "SELECT ROUND(TO_NUMBER(TO_CHAR(GREATEST(NULL, -1, -1))), TO_DATE('29/02/2023', 'DD/MM/YYYY') - TO_DATE(NULL)) FROM DUAL", 1839, {}},
         {"decode_of_an_nvl2_of_a_literal", "SELECT TO_DATE('29/02/2023', 'DD/MM/YYYY') - DECODE(NVL2('a', 'a', NOME), NULL, TO_DATE(NULL)) R FROM VELSO.ITENS WHERE ID = 1", 1839, {}},
+        {"substring_before_the_text_less_an_error", "SELECT (1 - REPLACE('a', NULL)) - LENGTH(SUBSTR('%', -2)) FROM DUAL", 1722, {}},
+        {"decode_of_a_case_settled_by_its_first_condition", "SELECT TRUNC(CRIADO + VALOR * 1000000) - TRUNC(DECODE(CASE WHEN 1 = 1 THEN 'a' WHEN 1 = 1 THEN NOME ELSE 'a' END, 'É', CRIADO)) R FROM VELSO.ITENS WHERE ID = 1", 1841, {}},
         {"first_error_of_a_concatenation", "SELECT TO_NUMBER('a') || TO_DATE(NULL) C1, 1 / -(0) C2 FROM DUAL", 1722, {}},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
         // a text that does not fit its model: Oracle's number for the first field that fails
@@ -634,6 +636,7 @@ struct DigitsCase {
 
 const DigitsCase digitsCases[] = {
     {"concatenated", "SELECT (123.456789012345 * 12345678901234) || 'x' FROM DUAL", "1524157875323805.18366173373x"},
+    {"run_concatenated_without_brackets", "SELECT 12345678901234 + 0.0000000001 || 'x' FROM DUAL", "12345678901234.0000000001x"},
     {"concatenated_first", "SELECT 2 || (0.001 + 12345678901234) || 'x' FROM DUAL", "212345678901234.001x"},
     {"length_of_a_product", "SELECT LENGTH(VALOR * 99999999999 * 99999999999) FROM VELSO.ITENS WHERE ID = 1", "23"},
     {"substring_of_a_sum", "SELECT SUBSTR(0.001 + 12345678901234 * VALOR, -4) FROM VELSO.ITENS WHERE ID = 1", ".001"},
@@ -688,6 +691,7 @@ const DigitsCase digitsCases[] = {
     {"tiny_number_as_text", "SELECT TO_CHAR(-7 * 0.000000000000000000000000000000000000000000123) FROM DUAL", "-8.61E-43"},
     {"forty_digits_plain", "SELECT TO_CHAR(1e39 * 9) FROM DUAL", "9000000000000000000000000000000000000000"},
     // a computed sum or product keeps 38
+    {"sum_of_a_column_and_a_huge_literal", "SELECT TO_CHAR(1e40 + VALOR) FROM VELSO.ITENS WHERE ID = 1", "1E+40"},
     {"product_of_quotients", "SELECT TO_CHAR((1 / 3) * (1 / 3)) FROM DUAL", ".11111111111111111111111111111111111109"},
     {"sum_past_38_digits", "SELECT TO_CHAR((1 / 3) + 1000000) FROM DUAL", "1000000.3333333333333333333333333333333"},
     {"product_of_a_date_difference",

@@ -61,6 +61,7 @@ private:
     bool hugeDayCount(int n);
     bool givenDayCount(int n) const;
     bool isLeaf(int n) const;
+    bool wideLiteral(int n) const;
     const dialect::Node& unsignedNode(int n) const;
     void valueAs(int n, dialect::Type type);
     void nullTested(int n);

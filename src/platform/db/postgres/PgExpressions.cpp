@@ -459,6 +459,19 @@ bool PgEmitter::daysBetweenTruncs(int left, int right) {
     return true;
 }
 
+// A number literal whose sum or product with a column's value can run past NUMBER's 38
+// digits: more than 19 digits of its own, or beyond 10^20 or below 10^-10 (1E40 + 1).
+bool PgEmitter::wideLiteral(int n) const {
+    const Node& node = unsignedNode(n);
+    if (node.kind != Kind::Number) return false;
+    QString digits = node.text.section(u'e', 0, 0, QString::SectionCaseInsensitiveSeps);
+    digits.remove(u'.');
+    while (digits.startsWith(u'0')) digits.remove(0, 1);
+    while (digits.endsWith(u'0')) digits.chop(1);
+    const double value = std::abs(node.text.toDouble());
+    return digits.size() > 19 || value >= 1e20 || (value != 0 && value < 1e-10);
+}
+
 // A column, literal or bind, signed or not: a number with NUMBER's digits at most.
 bool PgEmitter::isLeaf(int n) const {
     const Node& node = unsignedNode(n);
@@ -573,7 +586,7 @@ void PgEmitter::chain(int n) {
             if (m_sessionNumbers) m_out += u')';
         } else {
             // a computed operand's digits may run past NUMBER's 38: rounded as Oracle rounds
-            const bool rounded = m_sessionNumbers && (computed || !isLeaf(k));
+            const bool rounded = m_sessionNumbers && (computed || !isLeaf(k) || wideLiteral(k) || (i == 1 && wideLiteral(node.kids[0])));
             if (rounded) wrapSoFar({QString::fromLatin1(numberFunction) + u'(', QString()});
             // a bracketed operand keeps its brackets, also after a +: the server finds a
             // GROUP BY expression only as a whole operand (GROUP BY A + 0 ... 3 + (A + 0))

@@ -104,20 +104,39 @@ bool FoldBarriers::settled(int n) const {
     if (constant(n)) return true;
     const Node& node = m_tree.at(n);
     const std::vector<int>& k = node.kids;
+    if (k.empty()) return false;
     if (node.kind == Kind::Signed || node.kind == Kind::Cast) return settled(k[0]);
-    const bool choice = node.kind == Kind::Case
-        || (node.kind == Kind::Call && !node.star && !node.distinct
-            && (node.text == QLatin1String("DECODE") || node.text == QLatin1String("NVL2") || node.text == QLatin1String("NVL")
-                || node.text == QLatin1String("COALESCE")));
-    if (!choice || k.empty()) return false;
-    // NVL2 of a literal: the planner takes its branch
-    if (node.kind == Kind::Call && node.text == QLatin1String("NVL2") && k.size() == 3) {
+    // pairs of a condition (or a value compared with the key) and a result, from `from`:
+    // the planner takes the first result whose condition it works out true, so a result
+    // is settled if the conditions before it are; an ELSE (NULL without one) if all are
+    auto pairs = [&](size_t from, size_t end, int otherwise) {
+        for (size_t i = from; i + 1 < end; i += 2) {
+            if (!settled(k[i])) return false;
+            if (settled(k[i + 1])) return true;
+        }
+        return otherwise < 0 || settled(otherwise);
+    };
+    if (node.kind == Kind::Case) {
+        if (node.simple && !settled(k[0])) return false;
+        const size_t end = node.hasElse ? k.size() - 1 : k.size();
+        return pairs(node.simple ? 1 : 0, end, node.hasElse ? k.back() : -1);
+    }
+    if (node.kind != Kind::Call || node.star || node.distinct) return false;
+    const QString& f = node.text;
+    if (f == QLatin1String("DECODE") && k.size() >= 3) {
+        if (!settled(k[0])) return false;
+        const bool withDefault = k.size() % 2 == 0;
+        return pairs(1, withDefault ? k.size() - 1 : k.size(), withDefault ? k.back() : -1);
+    }
+    if (f == QLatin1String("NVL2") && k.size() == 3) {
         const Kind key = m_tree.at(k[0]).kind;
         if ((key == Kind::Number || key == Kind::String) && !m_literalsAtRunTime) return settled(k[1]);
         if (key == Kind::Null) return settled(k[2]);
+        return settled(k[0]) && (settled(k[1]) || settled(k[2]));
     }
-    // otherwise each condition, key and value settled: whichever branch is taken is
-    return std::all_of(k.begin(), k.end(), [&](int kid) { return settled(kid); });
+    // the planner keeps NVL's and COALESCE's first argument that is a constant
+    if (f == QLatin1String("NVL") || f == QLatin1String("COALESCE")) return settled(k[0]);
+    return false;
 }
 
 // Whether n, as the emitter writes it, can fold to a constant NULL; decides the barriers
@@ -267,6 +286,11 @@ bool FoldBarriers::atRun(int n) const {
     const Node& node = m_tree.at(n);
     const std::vector<int>& k = node.kids;
     if (node.kind == Kind::Chain && node.ops.contains(QStringLiteral("||"))) return true;
+    // a NULL operand of arithmetic or of a strict function is written as a sub-select
+    const bool nullAsSubselect = node.kind == Kind::Chain || node.kind == Kind::Signed
+        || (node.kind == Kind::Call && typedArguments().contains(node.text));
+    if (nullAsSubselect && std::any_of(k.begin(), k.end(), [&](int kid) { return kid >= 0 && isNullLiteral(m_tree, kid); }))
+        return true;
     if (node.kind == Kind::Call) {
         const QString& f = node.text;
         if (f == QLatin1String("CONCAT") || (f == QLatin1String("TO_NUMBER") && k.size() >= 2)) return true;

@@ -38,8 +38,9 @@ public:
     // it out, and its barrier is a sub-select
     bool constant(int n) const;
     bool nullCondition(int n) const;
-    // n is a constant, or a choice (CASE, DECODE, NVL2, NVL) that the planner makes of
-    // constants among values it works out: NVL2('a', 'a', A.T) is 'a' before the run
+    // n is a constant, or may be a choice (CASE, DECODE, NVL2, NVL) that the planner makes
+    // of constants among values of the rows: NVL2('a', 'a', A.T) is 'a' before the run.
+    // Erring on the side of settled costs a barrier, never an answer.
     bool settled(int n) const;
 
 private:

@@ -268,7 +268,10 @@ private:
             const Type kt = at(node.kids[i]).type;
             if (!isArithmetic(op)) {
                 if (arithmeticArgs != 0) {
-                    m_out += u')';
+                    // the run so far made text with every digit it has
+                    m_out += QLatin1String("))");
+                    opens.back() = QStringLiteral("ORA_ARITHMETIC_DIGITS(");
+                    opens.push_back(QStringLiteral("ORA_NUMBER_TEXT("));
                     arithmeticArgs = 0;
                 }
                 if (!inConcat && t == Type::Date && i > 1) {
