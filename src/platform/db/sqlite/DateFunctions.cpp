@@ -82,6 +82,29 @@ void wholeSeconds(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultNumber(ctx, std::round(days * 86400) / 86400);
 }
 
+// ORA_MOVED_DATE(date, days, sign): a date moved by a day count of more digits than a
+// double holds (a run's, an aggregate's), its seconds worked out exactly and rounded half
+// away from zero as wholeSeconds rounds a double's: 2.5 times a day difference can fall
+// on the half second, which a double may put either side of.
+void movedDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    double date, days;
+    const Arg a = number(ctx, argv[0], date);
+    if (a == Arg::Error) return;
+    const Arg b = number(ctx, argv[1], days);
+    if (b == Arg::Error) return;
+    if (a == Arg::Null || b == Arg::Null) return sqlite3_result_null(ctx);
+    ExactDecimal exact;
+    double seconds = days * 86400;
+    if (exactNumber(argv[1], days, exact) && exact.multiply(ExactDecimal::fromInteger(86400)))
+        seconds = fromDecimal(roundDecimal(exact.decimal(), 0, false));
+    else
+        seconds = std::round(seconds);
+    const double moved = (std::round(date * 86400) + (sqlite3_value_int(argv[2]) < 0 ? -seconds : seconds)) / 86400;
+    if (!(moved >= -2415018 && moved < 2958466))
+        return sqlite3_result_error(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0", -1);
+    resultNumber(ctx, moved);
+}
+
 void addMonths(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (anyNull(2, argv)) return sqlite3_result_null(ctx);
     double days, months;

@@ -327,6 +327,14 @@ private:
                 t = Type::Number;
                 continue;
             }
+            if (t == Type::Date && kt != Type::Date && givesDigits(node.kids[i])) {
+                // a day count of more digits than a double holds: its seconds exactly
+                opens.push_back(QStringLiteral("ORA_MOVED_DATE("));
+                m_out += QLatin1String(", ");
+                digitsOperand(node.kids[i]);
+                m_out += op == QLatin1String("-") ? QLatin1String(", -1)") : QLatin1String(", 1)");
+                continue;
+            }
             m_out += u' ' + op + u' ';
             operand(node.kids[i], Type::Number, multiplicative || op == QLatin1String("-"));
             t = t == Type::Date || (kt == Type::Date && op == QLatin1String("+")) ? Type::Date : Type::Number;
@@ -497,6 +505,16 @@ private:
         m_out += u')';
     }
 
+    // The arguments that functions cut to a whole number: a month count, a position, a
+    // length, an occurrence, a number of places.
+    static bool wholeCount(const QString& f, size_t i) {
+        static const QHash<QString, unsigned> positions = {
+            {QStringLiteral("ADD_MONTHS"), 2u}, {QStringLiteral("SUBSTR"), 6u}, {QStringLiteral("INSTR"), 12u},
+            {QStringLiteral("LPAD"), 2u},       {QStringLiteral("RPAD"), 2u},   {QStringLiteral("ROUND"), 2u},
+            {QStringLiteral("TRUNC"), 2u}};
+        return i < 8 && (positions.value(f) >> i & 1u) != 0;
+    }
+
     // The arguments of text functions that take text, where a number becomes its text.
     static bool textArgument(const QString& f, size_t i) {
         static const QHash<QString, unsigned> positions = {
@@ -553,6 +571,13 @@ private:
                 write(node.kids[1]);
                 m_out += u')';
             } else if (exactArguments || (exactFirst && i == 0) || (keepDigits && passesOn(node, i, args))) digitsOperand(node.kids[i]);
+            else if (wholeCount(node.text, i) && givesDigits(node.kids[i])) {
+                // a count that the function cuts to a whole number: cut from every digit, as
+                // a double would make 0.99...9 (a third times three) one
+                m_out += QLatin1String("ORA_TRUNC_DIGITS(");
+                digitsOperand(node.kids[i]);
+                m_out += u')';
+            }
             else if (textArgument(node.text, i) && givesDigits(node.kids[i])) numberText(node.kids[i]);
             else write(node.kids[i]);
         }

@@ -58,6 +58,7 @@ void toChar(sqlite3_context*, int, sqlite3_value**);
 void toDate(sqlite3_context*, int, sqlite3_value**);
 void addMonths(sqlite3_context*, int, sqlite3_value**);
 void wholeSeconds(sqlite3_context*, int, sqlite3_value**);
+void movedDate(sqlite3_context*, int, sqlite3_value**);
 void lastDay(sqlite3_context*, int, sqlite3_value**);
 void sysdate(sqlite3_context*, int, sqlite3_value**);
 void user(sqlite3_context*, int, sqlite3_value**);

@@ -49,7 +49,7 @@ const FunctionDef functions[] = {
     {"TO_CHAR", 1, fn::toChar, false},    {"TO_CHAR", 2, fn::toChar, false}, {"TO_CHAR", 3, fn::toChar, false},
     {"TO_DATE", 1, fn::toDate, false},    {"TO_DATE", 2, fn::toDate, false}, {"TO_DATE", 3, fn::toDate, false},
     {"ADD_MONTHS", 2, fn::addMonths, false}, {"LAST_DAY", 1, fn::lastDay, false},
-    {"ORA_SECONDS", 1, fn::wholeSeconds, false},
+    {"ORA_SECONDS", 1, fn::wholeSeconds, false}, {"ORA_MOVED_DATE", 3, fn::movedDate, false},
     {"ORA_SYSDATE", 0, fn::sysdate, true}, {"ORA_USER", 0, fn::user, true},
 };
 
