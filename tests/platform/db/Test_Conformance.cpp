@@ -737,6 +737,8 @@ const ExactOrderCase exactOrderCases[] = {
     {"ordered_by_name", "SELECT 100000000000000000000 - ID N, ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY N DESC, ID DESC", "1,2"},
     {"ordered_by_an_expression", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY 100000000000000000000 - ID, ID", "2,1"},
     {"ordered_by_a_decode", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY DECODE(ID, 0, 0, 100000000000000000000 - ID), ID", "2,1"},
+    // a number that GREATEST or LEAST chooses among texts is text, and sorts as text
+    {"least_of_a_text_and_numbers", "SELECT LEAST('a', 0.5 - VALOR * 5) FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1", "-14.5,-49.5"},
     // two rows, each the double nearest to its number: the same double
     {"distinct", "SELECT DISTINCT 12345678901234 - VALOR * 0.00001 FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1",
      "12345678901234,12345678901234"},

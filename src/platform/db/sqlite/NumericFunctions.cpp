@@ -73,7 +73,8 @@ void extreme(sqlite3_context* ctx, int argc, sqlite3_value** argv, int sign) {
             if (!o.ownText.empty()) bestOp.text = bestOp.ownText.data();
         }
     }
-    sqlite3_result_value(ctx, argv[best]);
+    // of the first argument's type, as Oracle gives it: a number chosen among texts is text
+    decodeResult(ctx, argv[0], argv[best]);
 }
 
 // The argument that DECODE(expr, s1, r1, ..., [default]) gives: NULL matches NULL; s1's
