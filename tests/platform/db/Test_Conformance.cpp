@@ -737,6 +737,12 @@ const ExactOrderCase exactOrderCases[] = {
     {"ordered_by_name", "SELECT 100000000000000000000 - ID N, ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY N DESC, ID DESC", "1,2"},
     {"ordered_by_an_expression", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY 100000000000000000000 - ID, ID", "2,1"},
     {"ordered_by_a_decode", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY DECODE(ID, 0, 0, 100000000000000000000 - ID), ID", "2,1"},
+    // a comparison too, wherever it stands
+    {"compared_in_where", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 AND 12345678901234 + ID * 0.0000000001 > 12345678901234.0000000001 ORDER BY ID", "2"},
+    {"a_third_times_three_below_one", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 AND 1 / 3 * 3 < 1 ORDER BY ID", "1,2"},
+    {"between_bounds_beyond_doubles", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 AND ID * 0.000000000000000001 + 1 BETWEEN 1.000000000000000002 AND 2 ORDER BY ID", "2"},
+    {"not_between_bounds_beyond_doubles", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 AND ID * 0.000000000000000001 + 1 NOT BETWEEN 1.000000000000000002 AND 2 ORDER BY ID", "1"},
+    {"case_of_a_comparison", "SELECT ID, CASE WHEN 1 / 3 * 3 = 1 THEN 'one' ELSE 'less' END FROM VELSO.ITENS WHERE ID = 1", "less"},
     // a number that GREATEST or LEAST chooses among texts is text, and sorts as text
     {"least_of_a_text_and_numbers", "SELECT LEAST('a', 0.5 - VALOR * 5) FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1", "-14.5,-49.5"},
     // two rows, each the double nearest to its number: the same double

@@ -94,6 +94,11 @@ private:
             // a text compared with a number is read as a number, as Oracle does; a
             // column keeps the comparison its declared type gives it (and its index)
             const Type left = at(node.kids[0]).type, right = at(node.kids[1]).type;
+            if (comparedExactly({node.kids[0], node.kids[1]})) {
+                exactComparison(node.kids[0], node.kids[1]);
+                m_out += u' ' + node.text + QLatin1String(" 0");
+                return;
+            }
             auto side = [&](int kid, Type other) {
                 const bool convert = other == Type::Number && at(kid).type == Type::Text && at(kid).kind != Kind::Name;
                 operand(kid, convert ? Type::Number : Type::Unknown);
@@ -117,6 +122,14 @@ private:
             }
             return;
         case Kind::Between:
+            if (comparedExactly({node.kids[0], node.kids[1], node.kids[2]})) {
+                m_out += node.negated ? QLatin1String("NOT (") : QLatin1String("(");
+                exactComparison(node.kids[0], node.kids[1]);
+                m_out += QLatin1String(" >= 0 AND ");
+                exactComparison(node.kids[0], node.kids[2]);
+                m_out += QLatin1String(" <= 0)");
+                return;
+            }
             operand(node.kids[0]);
             m_out += node.negated ? QLatin1String(" NOT BETWEEN ") : QLatin1String(" BETWEEN ");
             operand(node.kids[1]);
@@ -348,6 +361,32 @@ private:
         std::swap(body, m_out);
         for (auto it = opens.rbegin(); it != opens.rend(); ++it) m_out += *it;
         m_out += body;
+    }
+
+    // Numbers compared where one may have more digits than a double holds (a run, SUM,
+    // AVG): compared on their exact values, as two doubles could tie or swap. Not a whole
+    // day count (TRUNC(d1) - TRUNC(d2)), which a double holds: the report's bands compare
+    // those on every row.
+    bool comparedExactly(std::initializer_list<int> kids) const {
+        bool digits = false;
+        for (int k : kids) {
+            const Type t = at(k).type;
+            if (t != Type::Number && t != Type::Null) return false;
+            const Node& c = at(k);
+            const bool wholeDays = c.kind == Kind::Chain && c.kids.size() == 2 && c.ops[0] == QLatin1String("-")
+                && isDayOf(c.kids[0]) && isDayOf(c.kids[1]);
+            digits = digits || (t == Type::Number && !wholeDays && givesDigits(k));
+        }
+        return digits;
+    }
+
+    // ORA_COMPARE(a, b): below, at or above zero as a is below, equal to or above b.
+    void exactComparison(int a, int b) {
+        m_out += QLatin1String("ORA_COMPARE(");
+        digitsOperand(a);
+        m_out += QLatin1String(", ");
+        digitsOperand(b);
+        m_out += u')';
     }
 
     // An operator of ORA_ARITHMETIC: any on numbers, and / whatever its operands.

@@ -59,6 +59,7 @@ void toDate(sqlite3_context*, int, sqlite3_value**);
 void addMonths(sqlite3_context*, int, sqlite3_value**);
 void wholeSeconds(sqlite3_context*, int, sqlite3_value**);
 void movedDate(sqlite3_context*, int, sqlite3_value**);
+void compare(sqlite3_context*, int, sqlite3_value**);
 void lastDay(sqlite3_context*, int, sqlite3_value**);
 void sysdate(sqlite3_context*, int, sqlite3_value**);
 void user(sqlite3_context*, int, sqlite3_value**);

@@ -224,6 +224,20 @@ void roundDigits(sqlite3_context* ctx, int argc, sqlite3_value** argv) { roundOr
 void mod(sqlite3_context* ctx, int, sqlite3_value** argv) { remainderOf(ctx, argv, false); }
 void modDigits(sqlite3_context* ctx, int, sqlite3_value** argv) { remainderOf(ctx, argv, true); }
 
+// ORA_COMPARE(a, b): -1, 0 or 1 as a is below, equal to or above b, on their exact values
+// (a run's digits); NULL when either is.
+void compare(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    double x, y;
+    const Arg a = number(ctx, argv[0], x);
+    if (a == Arg::Error) return;
+    const Arg b = number(ctx, argv[1], y);
+    if (b == Arg::Error) return;
+    if (a == Arg::Null || b == Arg::Null) return sqlite3_result_null(ctx);
+    ExactDecimal l, r;
+    const int cmp = exactNumber(argv[0], x, l) && exactNumber(argv[1], y, r) ? compareExact(l, r) : (x > y) - (x < y);
+    sqlite3_result_int(ctx, (cmp > 0) - (cmp < 0));
+}
+
 void greatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, 1); }
 void least(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, -1); }
 void greatestDigits(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extremeDigits(ctx, argc, argv, 1); }
