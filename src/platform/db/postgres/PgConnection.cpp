@@ -28,7 +28,9 @@ constexpr int maxNameBytes = 63;   // the server's longest name (NAMEDATALEN - 1
 // gives NULL all the same), so that the planner writes it in place. The quotient, rounded half away from
 // zero to 37 significant digits: the whole quotient at 10^-300, cut (which the rounding after
 // it cannot tell from the exact quotient: NUMBER's smallest quotient is 10^-256), rounded at
-// its 37th digit. A number rounded half away from zero to 38 significant digits.
+// its 37th digit. A number rounded half away from zero to 38 significant digits; one of
+// fewer than 20 digits before the point and 18 after it has no more than 38, and is kept
+// without the costlier rounding (the report's sums, per row).
 QStringList numberFunctions() {
     return {QStringLiteral("CREATE OR REPLACE FUNCTION %1(a NUMERIC, b NUMERIC) RETURNS NUMERIC"
                            " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS"
@@ -36,14 +38,16 @@ QStringList numberFunctions() {
                 .arg(QLatin1String(quotientFunction)),
             QStringLiteral("CREATE OR REPLACE FUNCTION %1(a NUMERIC) RETURNS NUMERIC"
                            " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS"
-                           " $$SELECT TRIM_SCALE(ROUND(a, 338 - LENGTH(TRUNC(ABS(a) * 1e300)::TEXT)))$$")
+                           " $$SELECT CASE WHEN SCALE(a) <= 18 AND ABS(a) < 1e20 THEN TRIM_SCALE(a)"
+                           " ELSE TRIM_SCALE(ROUND(a, 338 - LENGTH(TRUNC(ABS(a) * 1e300)::TEXT))) END$$")
                 .arg(QLatin1String(numberFunction)),
             // pushed past the server's own years, where it fails as Oracle does past 9999
             QStringLiteral("CREATE OR REPLACE FUNCTION %1(d TIMESTAMP(0)) RETURNS TIMESTAMP(0)"
                            " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS"
                            " $$SELECT d + CASE WHEN d >= TIMESTAMP '10000-01-01 00:00:00' THEN INTERVAL '300000 years' ELSE INTERVAL '0' END$$")
                 .arg(QLatin1String(dateFunction)),
-            // Oracle's text of a number: no trailing zeros, no zero before the point; from
+            // Oracle's text of a number: no trailing zeros, no zero before the point (cut off
+            // the server's text of a fraction, "0.5" or "-0.5"); from
             // 10^40 on, or below 10^-41, the digits in scientific notation ("1.5E+48"). One
             // expression (t: the magnitude's text, d: its digits), written in place.
             QStringLiteral("CREATE OR REPLACE FUNCTION %1(n NUMERIC) RETURNS TEXT LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$"
@@ -51,7 +55,9 @@ QStringList numberFunctions() {
                            " CASE WHEN n < 0 THEN '-' ELSE '' END || LEFT(d, 1) || CASE WHEN LENGTH(d) > 1 THEN '.' || SUBSTR(d, 2) ELSE '' END"
                            " || CASE WHEN ABS(n) >= 1 THEN 'E+' || (POSITION('.' IN t || '.') - 2)"
                            " ELSE 'E-' || (LENGTH(SUBSTR(t, 3)) - LENGTH(LTRIM(SUBSTR(t, 3), '0')) + 1) END"
-                           " ELSE REGEXP_REPLACE(CAST(TRIM_SCALE(n) AS TEXT), '^(-?)0\\.', '\\1.') END$$")
+                           " WHEN n >= 1 OR n <= -1 OR n = 0 THEN CAST(TRIM_SCALE(n) AS TEXT)"
+                           " WHEN n > 0 THEN SUBSTR(CAST(TRIM_SCALE(n) AS TEXT), 2)"
+                           " ELSE '-' || SUBSTR(CAST(TRIM_SCALE(n) AS TEXT), 3) END$$")
                 .replace(QLatin1String("LENGTH(d)"), QLatin1String("LENGTH(@d)"))
                 .replace(QLatin1String("(d, "), QLatin1String("(@d, "))
                 .replace(QLatin1String("@d"), QLatin1String("RTRIM(LTRIM(REPLACE(@t, '.', ''), '0'), '0')"))
