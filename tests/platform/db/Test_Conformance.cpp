@@ -345,6 +345,7 @@ std::vector<Bad> badInputs() {
         {"decode_of_an_nvl2_of_a_literal", "SELECT TO_DATE('29/02/2023', 'DD/MM/YYYY') - DECODE(NVL2('a', 'a', NOME), NULL, TO_DATE(NULL)) R FROM VELSO.ITENS WHERE ID = 1", 1839, {}},
         {"substring_before_the_text_less_an_error", "SELECT (1 - REPLACE('a', NULL)) - LENGTH(SUBSTR('%', -2)) FROM DUAL", 1722, {}},
         {"decode_of_a_case_settled_by_its_first_condition", "SELECT TRUNC(CRIADO + VALOR * 1000000) - TRUNC(DECODE(CASE WHEN 1 = 1 THEN 'a' WHEN 1 = 1 THEN NOME ELSE 'a' END, 'É', CRIADO)) R FROM VELSO.ITENS WHERE ID = 1", 1841, {}},
+        {"case_of_a_condition_false_whatever_the_row", "SELECT REPLACE(CASE WHEN NOME IS NULL AND 1 = 0 THEN 'a' END, ADD_MONTHS(CRIADO, VALOR * 100000), NOME) R FROM VELSO.ITENS WHERE ID = 1", 1841, {}},
         {"first_error_of_a_concatenation", "SELECT TO_NUMBER('a') || TO_DATE(NULL) C1, 1 / -(0) C2 FROM DUAL", 1722, {}},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
         // a text that does not fit its model: Oracle's number for the first field that fails

@@ -105,7 +105,10 @@ bool FoldBarriers::settled(int n) const {
     const Node& node = m_tree.at(n);
     const std::vector<int>& k = node.kids;
     if (k.empty()) return false;
-    if (node.kind == Kind::Signed || node.kind == Kind::Cast) return settled(k[0]);
+    if (node.kind == Kind::Signed || node.kind == Kind::Cast || node.kind == Kind::Not) return settled(k[0]);
+    // a constant FALSE settles an AND, a constant TRUE an OR, whatever the rows say
+    if (node.kind == Kind::And || node.kind == Kind::Or)
+        return std::any_of(k.begin(), k.end(), [&](int kid) { return settled(kid); });
     // pairs of a condition (or a value compared with the key) and a result, from `from`:
     // the planner takes the first result whose condition it works out true, so a result
     // is settled if the conditions before it are; an ELSE (NULL without one) if all are
