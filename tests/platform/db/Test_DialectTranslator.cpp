@@ -82,6 +82,34 @@ TEST(DialectTranslator, DeepNestingTranslatesToATextOfItsOwnSize) {
     }
 }
 
+// Functions whose server form reads an argument more than once, nested: each argument is
+// written once, not once per reading at every level.
+TEST(DialectTranslator, NestedFunctionsTranslateToATextOfTheirOwnSize) {
+    const int depth = 6;
+    const struct {
+        const char* name;
+        QString sql;
+    } shapes[] = {
+        {"ADD_MONTHS", "SELECT " + QString("ADD_MONTHS(").repeated(depth) + "SYSDATE + 1" + QString(", 1)").repeated(depth) + " R FROM DUAL"},
+        {"LAST_DAY", "SELECT " + QString("LAST_DAY(").repeated(depth) + "SYSDATE + 1" + QString(")").repeated(depth) + " R FROM DUAL"},
+        {"SUBSTR", "SELECT " + QString("SUBSTR(").repeated(depth) + "USER || 'x'" + QString(", -2 + 1, 1 + 1)").repeated(depth) + " R FROM DUAL"},
+        {"INSTR at a position", "SELECT " + QString("INSTR(USER, 'a', ").repeated(depth) + "1 + 1" + QString(", 1)").repeated(depth) + " R FROM DUAL"},
+        {"INSTR backwards", "SELECT " + QString("INSTR(").repeated(depth) + "USER || 'x'" + QString(", 'a', -1, 2)").repeated(depth) + " R FROM DUAL"},
+        {"LPAD", "SELECT " + QString("LPAD('a', ").repeated(depth) + "1 + 1" + QString(")").repeated(depth) + " R FROM DUAL"},
+        {"GREATEST", "SELECT " + QString("GREATEST(1, ").repeated(depth) + "1 + 1" + QString(", 2)").repeated(depth) + " R FROM DUAL"},
+        {"LEAST", "SELECT " + QString("LEAST(").repeated(depth) + "SYSDATE + 1" + QString(", SYSDATE)").repeated(depth) + " R FROM DUAL"},
+        {"MOD", "SELECT " + QString("MOD(").repeated(depth) + "1 + 1" + QString(", 3)").repeated(depth) + " R FROM DUAL"},
+        {"TO_CHAR of a model", "SELECT " + QString("TO_CHAR(").repeated(depth) + "1 + 1" + QString(", '999')").repeated(depth) + " R FROM DUAL"},
+    };
+    const db::postgres::BindTypedCatalog serverCatalog(noCatalog, {});
+    for (const auto& shape : shapes) {
+        const qsizetype limit = 10 * shape.sql.size();
+        EXPECT_LE(translateStatement(shape.sql).sql.size(), limit) << shape.name << " (embedded)";
+        EXPECT_LE(db::postgres::translateStatement(shape.sql, RoutineSet(), serverCatalog).text.sql.size(), limit)
+            << shape.name << " (server)";
+    }
+}
+
 TEST(DialectTranslator, CacheReturnsTheSameTranslation) {
     const RoutineSet routines;
     TranslationCache cache(routines, noCatalog);

@@ -1,5 +1,6 @@
 // A session on the server: see PgConnection.h.
 #include "db/postgres/PgConnection.h"
+#include "db/postgres/PgForms.h"
 
 #include "db/postgres/PgErrors.h"
 #include "db/postgres/PgEmitterState.h"
@@ -328,7 +329,7 @@ void PgConnection::start() {
     // and TO_DATE is the server's to_timestamp
     try {
         // one round trip, all or none
-        postgres::run(m_conn, QStringLiteral("DO $velso$ BEGIN ") + numberFunctions().join(QStringLiteral("; ")) + QStringLiteral("; ")
+        postgres::run(m_conn, QStringLiteral("DO $velso$ BEGIN ") + (numberFunctions() + formFunctions()).join(QStringLiteral("; ")) + QStringLiteral("; ")
                                   + toDateDefinition() + QStringLiteral("; END $velso$"));
     } catch (const Error&) {
         m_translations.setSessionNumbers(false);

@@ -7,6 +7,9 @@
 
 #include <QRegularExpression>
 
+#include <functional>
+#include <initializer_list>
+
 namespace db::postgres {
 
 // A wrapper written around a value already written: its opening goes in front.
@@ -62,6 +65,9 @@ private:
     bool givenDayCount(int n) const;
     bool isLeaf(int n) const;
     bool wideLiteral(int n) const;
+    QString captured(const std::function<void()>& write);
+    bool once(std::initializer_list<size_t> args, const dialect::Node& call) const;
+    bool once(const std::vector<size_t>& args, const dialect::Node& call) const;
     const dialect::Node& unsignedNode(int n) const;
     void valueAs(int n, dialect::Type type);
     void nullTested(int n);

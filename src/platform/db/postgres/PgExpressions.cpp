@@ -1,5 +1,6 @@
 // Expressions and functions of the dialect in the server's SQL: see PgEmitter.h.
 #include "db/postgres/PgEmitterState.h"
+#include "db/postgres/PgForms.h"
 
 #include "db/Error.h"
 #include "db/ZeroDivisor.h"
@@ -472,6 +473,29 @@ bool PgEmitter::wideLiteral(int n) const {
     return digits.size() > 19 || value >= 1e20 || (value != 0 && value < 1e-10);
 }
 
+// The text that `write` adds, taken aside.
+QString PgEmitter::captured(const std::function<void()>& write) {
+    QString aside;
+    std::swap(aside, m_out);
+    write();
+    std::swap(aside, m_out);
+    return aside;
+}
+
+// Whether a call of a form that reads its arguments more than once (PgForms.h) goes
+// through its session function: where one of the arguments `args` is more than a column,
+// literal or bind.
+bool PgEmitter::once(std::initializer_list<size_t> args, const Node& call) const {
+    return once(std::vector<size_t>(args), call);
+}
+
+bool PgEmitter::once(const std::vector<size_t>& args, const Node& call) const {
+    if (!m_sessionNumbers) return false;
+    for (size_t i : args)
+        if (i < call.kids.size() && !isLeaf(call.kids[i])) return true;
+    return false;
+}
+
 // A column, literal or bind, signed or not: a number with NUMBER's digits at most.
 bool PgEmitter::isLeaf(int n) const {
     const Node& node = unsignedNode(n);
@@ -695,14 +719,13 @@ void PgEmitter::call(const Node& node) {
     const std::vector<int>& k = node.kids;
     const size_t argc = !k.empty() && at(k.back()).kind == Kind::Over ? k.size() - 1 : k.size();
     auto arg = [&](size_t i) { write(k[i]); };
+    // a count as the server's integer (PgForms.h), its argument written once
     auto integer = [&](size_t i, const char* bound = "2147483647") {
-        // beyond the server's integers every position and length means "past the end"; the
-        // server's GREATEST passes over a NULL, which the product 0 * NULL brings back
-        m_out += QLatin1String("CAST(TRUNC(LEAST(GREATEST(");
-        asNumber(k[i]);
-        m_out += QLatin1String(", -2147483647), ") + QLatin1String(bound) + QLatin1String(") + 0 * ");
-        asNumber(k[i]);
-        m_out += QLatin1String(") AS INTEGER)");
+        const QString n = captured([&] { asNumber(k[i]); });
+        if (m_sessionNumbers && !isLeaf(k[i]))
+            m_out += QString::fromLatin1(countFunction) + u'(' + n + QStringLiteral(", ") + QLatin1String(bound) + u')';
+        else
+            m_out += countForm(n, QLatin1String(bound));
     };
     auto text = [&](const char* s) { m_out += QLatin1String(s); };
     auto isDate = [&](size_t i) { return at(k[i]).type == Type::Date; };
@@ -782,16 +805,8 @@ void PgEmitter::call(const Node& node) {
         return;
     }
     if (f == QLatin1String("MOD") && argc == 2) {
-        // MOD(a, 0) is a in Oracle
-        text("COALESCE(MOD(");
-        asNumber(k[0]);
-        text(", NULLIF(");
-        asNumber(k[1]);
-        text(", 0)), CASE WHEN ");
-        asNumber(k[1]);
-        text(" = 0 THEN ");
-        asNumber(k[0]);
-        text(" END)");
+        const QString a = captured([&] { asNumber(k[0]); }), b = captured([&] { asNumber(k[1]); });
+        m_out += once({0, 1}, node) ? QString::fromLatin1(modFunction) + u'(' + a + QStringLiteral(", ") + b + u')' : modForm(a, b);
         return;
     }
     if ((f == QLatin1String("GREATEST") || f == QLatin1String("LEAST")) && argc >= 1) {
@@ -800,6 +815,7 @@ void PgEmitter::call(const Node& node) {
         // NUM_NULLS evaluates every argument, as Oracle does, where a chain of IS NULL
         // tests would stop at a NULL literal and skip the errors after it.
         const bool alwaysNull = node.type == Type::Null;
+        const qsizetype mark = m_out.size();
         if (alwaysNull) text("CAST(");
         text("CASE WHEN NUM_NULLS(");
         for (size_t i = 0; i < argc; ++i) {
@@ -812,17 +828,27 @@ void PgEmitter::call(const Node& node) {
             text(" THEN NULL END AS TEXT)");
             return;
         }
-        m_out += QLatin1String(" THEN NULL ELSE ") + f + u'(';
+        QString args;
         for (size_t i = 0; i < argc; ++i) {
-            if (i) text(", ");
+            if (i) args += QStringLiteral(", ");
             // the first argument's type rules the others, also one of no type the server
             // knows (a routine's value); valueAs gives it to an always-NULL one
             const bool unknown = at(k[i]).type == Type::Unknown;
-            if (unknown && node.type == Type::Number) asNumber(k[i]);
-            else if (unknown && node.type == Type::Date) asDate(k[i]);
-            else valueAs(k[i], node.type);
+            args += captured([&] {
+                if (unknown && node.type == Type::Number) asNumber(k[i]);
+                else if (unknown && node.type == Type::Date) asDate(k[i]);
+                else valueAs(k[i], node.type);
+            });
         }
-        text(") END");
+        std::vector<size_t> all(argc);
+        for (size_t i = 0; i < argc; ++i) all[i] = i;
+        if (once(all, node) && node.type != Type::Unknown) {
+            // each argument written once: the session's function, which tests them for NULL
+            m_out.chop(m_out.size() - mark);
+            m_out += QLatin1String(f == QLatin1String("GREATEST") ? greatestFunction : leastFunction) + u'(' + args + u')';
+            return;
+        }
+        m_out += QLatin1String(" THEN NULL ELSE ") + f + u'(' + args + QStringLiteral(") END");
         return;
     }
     if (f == QLatin1String("TO_CHAR") && argc >= 1) {
@@ -840,20 +866,9 @@ void PgEmitter::call(const Node& node) {
         if (t == Type::Number || t == Type::Text) {
             // a text is made a number for a number's model, as Oracle does (ORA-01722 if it
             // is none); a number too wide for its model is all '#', sign place included
-            auto formatted = [&] {
-                text("TO_CHAR(");
-                asNumber(k[0]);
-                text(", ");
-                model(1);
-                text(")");
-            };
-            text("NULLIF(CASE WHEN STRPOS(");
-            formatted();
-            text(", '#') > 0 THEN REPEAT('#', LENGTH(");
-            formatted();
-            text(")) ELSE ");
-            formatted();
-            text(" END, '')");
+            const QString n = captured([&] { asNumber(k[0]); }), m = captured([&] { model(1); });
+            m_out += once({0, 1}, node) ? QString::fromLatin1(numberCharFunction) + u'(' + n + QStringLiteral(", ") + m + u')'
+                                       : numberCharForm(n, m);
             return;
         }
         return asText(k[0]);
@@ -928,74 +943,24 @@ void PgEmitter::call(const Node& node) {
         return;
     }
     if (f == QLatin1String("ADD_MONTHS") && argc == 2) {
-        // the last day of a month moves to the last day of the other month; a million months
-        // is past year 9999 already, and within the server's integers
-        auto d = [&] { asDate(k[0]); };
-        const char* months = "1000000";
-        text("(CASE WHEN CAST(");
-        d();
-        text(" AS DATE) = CAST(DATE_TRUNC('month', ");
-        d();
-        text(") + INTERVAL '1 month - 1 day' AS DATE) THEN DATE_TRUNC('month', ");
-        d();
-        text(") + MAKE_INTERVAL(months => ");
-        integer(1, months);
-        text(" + 1) - INTERVAL '1 day' + (");
-        d();
-        text(" - DATE_TRUNC('day', ");
-        d();
-        text(")) ELSE ");
-        d();
-        text(" + MAKE_INTERVAL(months => ");
-        integer(1, months);
-        // a result outside Oracle's years (4713 BC to 9999) is pushed past the server's
-        // own, so that it fails with ORA-01841 where it is computed, not only where read
-        text(") END + CASE WHEN (EXTRACT(YEAR FROM ");
-        d();
-        text(") + CASE WHEN EXTRACT(YEAR FROM ");
-        d();
-        text(") < 0 THEN 1 ELSE 0 END) * 12 + EXTRACT(MONTH FROM ");
-        d();
-        text(") + ");
-        integer(1, months);
-        text(" NOT BETWEEN -56543 AND 120000 THEN INTERVAL '300000 years' ELSE INTERVAL '0' END)");
+        const QString d = captured([&] { asDate(k[0]); }), months = captured([&] { asNumber(k[1]); });
+        m_out += once({0, 1}, node) ? QString::fromLatin1(addMonthsFunction) + u'(' + d + QStringLiteral(", ") + months + u')'
+                                   : addMonthsForm(d, months);
         return;
     }
     if (f == QLatin1String("LAST_DAY") && argc == 1) {
-        text("(DATE_TRUNC('month', ");
-        asDate(k[0]);
-        text(") + INTERVAL '1 month - 1 day' + (");
-        asDate(k[0]);
-        text(" - DATE_TRUNC('day', ");
-        asDate(k[0]);
-        text(")))");
+        const QString d = captured([&] { asDate(k[0]); });
+        m_out += once({0}, node) ? QString::fromLatin1(lastDayFunction) + u'(' + d + u')' : lastDayForm(d);
         return;
     }
     if (f == QLatin1String("SUBSTR") && (argc == 2 || argc == 3)) {
-        // position 0 is 1; a negative one counts from the end; what is empty is NULL
-        text("NULLIF(SUBSTR(");
-        asText(k[0]);
-        text(", CASE WHEN ");
-        integer(1);
-        text(" > 0 THEN ");
-        integer(1);
-        text(" WHEN ");
-        integer(1);
-        text(" = 0 THEN 1 WHEN -");
-        integer(1);
-        text(" > LENGTH(");
-        asText(k[0]);
-        text(") THEN NULL ELSE LENGTH(");
-        asText(k[0]);
-        text(") + ");
-        integer(1);
-        text(" + 1 END");
-        if (argc == 3) {
-            text(", GREATEST(");
-            integer(2);
-            text(", 0)");
-        }
-        text("), '')");
+        const QString t = captured([&] { asText(k[0]); }), position = captured([&] { asNumber(k[1]); });
+        const QString length = argc == 3 ? captured([&] { asNumber(k[2]); }) : QString();
+        if (once({0, 1, 2}, node))
+            m_out += QString::fromLatin1(substrFunction) + u'(' + t + QStringLiteral(", ") + position
+                + (argc == 3 ? QStringLiteral(", ") + length : QString()) + u')';
+        else
+            m_out += substrForm(t, position, length);
         return;
     }
     if (f == QLatin1String("INSTR") && argc == 2) {
@@ -1007,63 +972,14 @@ void PgEmitter::call(const Node& node) {
         return;
     }
     if (f == QLatin1String("INSTR") && (argc == 3 || argc == 4)) {
-        // from a position, the n-th occurrence: the text searched for as a literal pattern;
-        // from a negative position, backwards: forwards in both texts reversed, from where
-        // the last candidate that starts at or before that position ends
-        auto search = [&](bool reversed) {
-            text("REGEXP_INSTR(");
-            if (reversed) text("REVERSE(");
-            asText(k[0]);
-            if (reversed) text(")");
-            // a look-ahead: occurrences that overlap count, as Oracle counts them ('00:00'
-            // twice in '00:00:00')
-            text(", '(?=' || REGEXP_REPLACE(");
-            if (reversed) text("REVERSE(");
-            asText(k[1]);
-            if (reversed) text(")");
-            text(", '([.^$*+?()\\[\\]{}|\\\\])', '\\\\\\1', 'g') || ')', ");
-            if (reversed) {
-                text("GREATEST(1, - ");
-                integer(2);
-                text(" - LENGTH(");
-                asText(k[1]);
-                text(") + 1)");
-            } else {
-                integer(2);
-            }
-            if (argc == 4) {
-                text(", ");
-                integer(3);
-            }
-            text(")");
-        };
-        // every argument first, left to right, as Oracle evaluates them (their errors in
-        // that order, a NULL position's too); then the search the position chooses
-        text("CASE WHEN NUM_NULLS(");
-        asText(k[0]);
-        text(", ");
-        asText(k[1]);
-        text(", ");
-        integer(2);
-        if (argc == 4) {
-            text(", ");
-            integer(3);
-        }
-        text(") >= 0 THEN CASE WHEN ");
-        integer(2);
-        text(" >= 0 THEN ");
-        search(false);
-        text(" WHEN ");
-        integer(2);
-        text(" < 0 THEN CASE ");
-        search(true);
-        text(" WHEN 0 THEN 0 ELSE LENGTH(");
-        asText(k[0]);
-        text(") - ");
-        search(true);
-        text(" - LENGTH(");
-        asText(k[1]);
-        text(") + 2 END END END");
+        const QString t = captured([&] { asText(k[0]); }), sought = captured([&] { asText(k[1]); });
+        const QString position = captured([&] { asNumber(k[2]); });
+        const QString occurrence = argc == 4 ? captured([&] { asNumber(k[3]); }) : QString();
+        if (once({0, 1, 2, 3}, node))
+            m_out += QString::fromLatin1(instrFunction) + u'(' + t + QStringLiteral(", ") + sought + QStringLiteral(", ") + position
+                + (argc == 4 ? QStringLiteral(", ") + occurrence : QString()) + u')';
+        else
+            m_out += instrForm(t, sought, position, occurrence);
         return;
     }
     if (f == QLatin1String("CONCAT") && argc == 2) {
