@@ -65,6 +65,7 @@ private:
     bool givenDayCount(int n) const;
     bool isLeaf(int n) const;
     bool wideLiteral(int n) const;
+    bool storedNumber(int n) const;
     QString captured(const std::function<void()>& write);
     bool once(std::initializer_list<size_t> args, const dialect::Node& call) const;
     bool once(const std::vector<size_t>& args, const dialect::Node& call) const;

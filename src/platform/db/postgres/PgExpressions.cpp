@@ -496,6 +496,33 @@ bool PgEmitter::once(const std::vector<size_t>& args, const Node& call) const {
     return false;
 }
 
+// A value with no more digits than a stored NUMBER: a column, bind or literal not wide,
+// or a choice among those (CASE, DECODE, NVL, NVL2, COALESCE): the report's
+// CASE WHEN ... THEN 0 ELSE T.CAIXAS_VENCIDAS END, subtracted per row.
+bool PgEmitter::storedNumber(int n) const {
+    if (isLeaf(n)) return !wideLiteral(n);
+    const Node& node = at(n);
+    const std::vector<int>& k = node.kids;
+    auto all = [&](size_t from, size_t step, bool withLast) {
+        for (size_t i = from; i < k.size(); i += step)
+            if (!storedNumber(k[i])) return false;
+        return !withLast || k.empty() || storedNumber(k.back());
+    };
+    if (node.kind == Kind::Case) {
+        for (size_t i = 0; i < k.size(); ++i) {
+            const bool result = (node.hasElse && i + 1 == k.size()) || (i >= (node.simple ? 1u : 0u) && (i - (node.simple ? 1 : 0)) % 2 == 1);
+            if (result && !storedNumber(k[i])) return false;
+        }
+        return true;
+    }
+    if (node.kind != Kind::Call || node.star || node.distinct) return false;
+    const QString& f = node.text;
+    if (f == QLatin1String("NVL") || f == QLatin1String("COALESCE")) return all(0, 1, false);
+    if (f == QLatin1String("NVL2") && k.size() == 3) return storedNumber(k[1]) && storedNumber(k[2]);
+    if (f == QLatin1String("DECODE") && k.size() >= 3) return all(2, 2, k.size() % 2 == 0);
+    return false;
+}
+
 // A column, literal or bind, signed or not: a number with NUMBER's digits at most.
 bool PgEmitter::isLeaf(int n) const {
     const Node& node = unsignedNode(n);
@@ -533,7 +560,7 @@ void PgEmitter::chain(int n) {
         operand(node.kids[0], true);
     }
     bool inConcat = false;
-    bool computed = !isLeaf(node.kids[0]);   // the value so far: more than a column, literal or bind
+    bool computed = !storedNumber(node.kids[0]);   // the value so far: more than a column, literal or bind
     for (size_t i = 1; i < node.kids.size(); ++i) {
         const QString& op = node.ops[qsizetype(i - 1)];
         const int k = node.kids[i];
@@ -610,7 +637,7 @@ void PgEmitter::chain(int n) {
             if (m_sessionNumbers) m_out += u')';
         } else {
             // a computed operand's digits may run past NUMBER's 38: rounded as Oracle rounds
-            const bool rounded = m_sessionNumbers && (computed || !isLeaf(k) || wideLiteral(k) || (i == 1 && wideLiteral(node.kids[0])));
+            const bool rounded = m_sessionNumbers && (computed || !storedNumber(k) || (i == 1 && wideLiteral(node.kids[0])));
             if (rounded) wrapSoFar({QString::fromLatin1(numberFunction) + u'(', QString()});
             // a bracketed operand keeps its brackets, also after a +: the server finds a
             // GROUP BY expression only as a whole operand (GROUP BY A + 0 ... 3 + (A + 0))
