@@ -261,10 +261,14 @@ std::vector<Bad> badInputs() {
         {"date_past_9999_made_text", "SELECT TO_CHAR(TO_DATE('2024-01-01', 'YYYY-MM-DD') + (1000000 + 1000000 + 1000000), 'DDD') FROM DUAL", 1841, {}},
         {"date_past_9999_concatenated", "SELECT 1 || (10000000 + TO_DATE('2024-01-01', 'YYYY-MM-DD')) FROM DUAL", 1841, {}},
         {"row_days_past_9999_made_text", "SELECT TO_CHAR(CRIADO + VALOR * 300000, 'DDD') R FROM VELSO.ITENS WHERE ID = 1", 1841, {}},
-        // a day count of a run's digits moves by its exact seconds; a count cut to a whole
-        // number is cut from every digit
-        {"date_moved_to_a_half_second", "SELECT TO_CHAR(TO_DATE('2024-01-01', 'YYYY-MM-DD') + -2.5 * (TO_DATE('2024-02-29 23:59:59', 'YYYY-MM-DD HH24:MI:SS') - TO_DATE('2000-01-01', 'YYYY-MM-DD')), 'YYYYMMDDHH24MISS') FROM DUAL", 0, 19630804000002.0},
-        {"date_moved_by_a_greatest_to_a_half_second", "SELECT TO_CHAR(TO_DATE('2024-01-01', 'YYYY-MM-DD') - GREATEST(1, 2.5 * (TO_DATE('2024-02-29 23:59:59', 'YYYY-MM-DD HH24:MI:SS') - TO_DATE('2000-01-01', 'YYYY-MM-DD'))), 'YYYYMMDDHH24MISS') FROM DUAL", 0, 19630804000002.0},
+        // a day count of a run's digits moves by its exact seconds (its product by 86400
+        // of 38 digits, as any), half a second up; a count cut to a whole number is cut
+        // from every digit
+        {"date_moved_to_a_half_second", "SELECT TO_CHAR(TO_DATE('2024-01-01', 'YYYY-MM-DD') + -2.5 * (TO_DATE('2024-02-29 23:59:59', 'YYYY-MM-DD HH24:MI:SS') - TO_DATE('2000-01-01', 'YYYY-MM-DD')), 'YYYYMMDDHH24MISS') FROM DUAL", 0, 19630804000003.0},
+        {"date_moved_by_a_greatest_to_a_half_second", "SELECT TO_CHAR(TO_DATE('2024-01-01', 'YYYY-MM-DD') - GREATEST(1, 2.5 * (TO_DATE('2024-02-29 23:59:59', 'YYYY-MM-DD HH24:MI:SS') - TO_DATE('2000-01-01', 'YYYY-MM-DD'))), 'YYYYMMDDHH24MISS') FROM DUAL", 0, 19630804000003.0},
+        {"date_moved_by_a_literal_past_the_half_second", "SELECT TO_CHAR(CRIADO - 0.00000578703703703704, 'YYYYMMDDHH24MISS') FROM VELSO.ITENS WHERE ID = 1", 0, 20240110115959.0},
+        {"literal_past_the_half_second_then_the_date", "SELECT TO_CHAR(0.00000578703703703704 + CRIADO, 'YYYYMMDDHH24MISS') FROM VELSO.ITENS WHERE ID = 1", 0, 20240110120001.0},
+        {"date_moved_by_a_third_of_a_second", "SELECT TO_CHAR(CRIADO + VALOR / 2592000, 'YYYYMMDDHH24MISS') FROM VELSO.ITENS WHERE ID = 1", 0, 20240110120000.0},
         {"months_of_a_third_times_three", "SELECT TO_CHAR(ADD_MONTHS(TO_DATE('2024-01-31', 'YYYY-MM-DD'), 1 / 3 * 3), 'YYYYMMDD') FROM DUAL", 0, 20240131.0},
         {"occurrence_of_a_third_times_six", "SELECT INSTR('aXbXcX', 'X', 1, 1 / 3 * 6) FROM DUAL", 0, 2.0},
         {"last_day_of_9999", "SELECT TO_CHAR(TO_DATE('9999-12-31', 'YYYY-MM-DD') + 0.5, 'HH24') R FROM DUAL", 0, 12.0},

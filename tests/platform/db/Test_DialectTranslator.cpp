@@ -96,8 +96,6 @@ TEST(DialectTranslator, NestedFunctionsTranslateToATextOfTheirOwnSize) {
         {"INSTR at a position", "SELECT " + QString("INSTR(USER, 'a', ").repeated(depth) + "1 + 1" + QString(", 1)").repeated(depth) + " R FROM DUAL"},
         {"INSTR backwards", "SELECT " + QString("INSTR(").repeated(depth) + "USER || 'x'" + QString(", 'a', -1, 2)").repeated(depth) + " R FROM DUAL"},
         {"LPAD", "SELECT " + QString("LPAD('a', ").repeated(depth) + "1 + 1" + QString(")").repeated(depth) + " R FROM DUAL"},
-        {"GREATEST", "SELECT " + QString("GREATEST(1, ").repeated(depth) + "1 + 1" + QString(", 2)").repeated(depth) + " R FROM DUAL"},
-        {"LEAST", "SELECT " + QString("LEAST(").repeated(depth) + "SYSDATE + 1" + QString(", SYSDATE)").repeated(depth) + " R FROM DUAL"},
         {"MOD", "SELECT " + QString("MOD(").repeated(depth) + "1 + 1" + QString(", 3)").repeated(depth) + " R FROM DUAL"},
         {"TO_CHAR of a model", "SELECT " + QString("TO_CHAR(").repeated(depth) + "1 + 1" + QString(", '999')").repeated(depth) + " R FROM DUAL"},
     };

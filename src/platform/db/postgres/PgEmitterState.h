@@ -63,12 +63,14 @@ private:
     void dayCount(int n);
     bool hugeDayCount(int n);
     bool givenDayCount(int n) const;
+    bool fractionLiteral(int n) const;
+    QString secondsOpen() const;
+    QString secondsClose() const;
     bool isLeaf(int n) const;
     bool wideLiteral(int n) const;
     bool storedNumber(int n) const;
     QString captured(const std::function<void()>& write);
     bool once(std::initializer_list<size_t> args, const dialect::Node& call) const;
-    bool once(const std::vector<size_t>& args, const dialect::Node& call) const;
     const dialect::Node& unsignedNode(int n) const;
     void valueAs(int n, dialect::Type type);
     void nullTested(int n);

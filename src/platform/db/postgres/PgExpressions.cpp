@@ -425,6 +425,19 @@ bool PgEmitter::givenDayCount(int n) const {
     return inner.kind == Kind::Number || inner.kind == Kind::Bind;
 }
 
+// Around the seconds of a day count: rounded to 38 digits, where the session has its functions.
+QString PgEmitter::secondsOpen() const { return m_sessionNumbers ? QString::fromLatin1(numberFunction) + u'(' : QString(); }
+QString PgEmitter::secondsClose() const { return m_sessionNumbers ? QStringLiteral(")") : QString(); }
+
+// A number literal with a fraction (0.5, 1e-5): a day count of seconds to round.
+bool PgEmitter::fractionLiteral(int n) const {
+    const Node& literal = unsignedNode(n);
+    if (literal.kind != Kind::Number) return false;
+    bool ok = false;
+    const double days = literal.text.toDouble(&ok);
+    return ok && days != std::trunc(days);
+}
+
 // The node under a prefix sign (-5, +:N), or the node itself.
 const dialect::Node& PgEmitter::unsignedNode(int n) const {
     const Node& node = at(n);
@@ -486,10 +499,6 @@ QString PgEmitter::captured(const std::function<void()>& write) {
 // through its session function: where one of the arguments `args` is more than a column,
 // literal or bind.
 bool PgEmitter::once(std::initializer_list<size_t> args, const Node& call) const {
-    return once(std::vector<size_t>(args), call);
-}
-
-bool PgEmitter::once(const std::vector<size_t>& args, const Node& call) const {
     if (!m_sessionNumbers) return false;
     for (size_t i : args)
         if (i < call.kids.size() && !isLeaf(call.kids[i])) return true;
@@ -597,14 +606,18 @@ void PgEmitter::chain(int n) {
             operand(k, true);
             m_out += m_sessionNumbers ? QLatin1String(")) AS NUMERIC), 86400)") : QLatin1String(")) AS NUMERIC(60, 30)) / 86400)");
             t = Type::Number;
-        } else if (t == Type::Date && !givenDayCount(k)) {
+        } else if (t == Type::Date && (!givenDayCount(k) || fractionLiteral(k))) {
             // a count the row gives moves the date in seconds: a count too large for the
             // server's interval fails only where the date is not NULL, as in Oracle (the
-            // seconds are NUMERIC: a count of whole numbers is the server's integer)
-            wrapSoFar({QStringLiteral("(TO_TIMESTAMP(EXTRACT(EPOCH FROM "), QString()});
-            m_out += QLatin1String(") ") + op + u' ';
+            // seconds are NUMERIC: a count of whole numbers is the server's integer). The
+            // seconds are rounded exactly, half a second up, as on the embedded back end:
+            // the server's interval and timestamp would round them twice, and from 2000
+            // (the seconds of the count a computed product, of 38 digits, as the embedded
+            // back end's)
+            wrapSoFar({QStringLiteral("(TO_TIMESTAMP(FLOOR(EXTRACT(EPOCH FROM "), QString()});
+            m_out += QLatin1String(") ") + op + u' ' + secondsOpen();
             dayCount(k);
-            m_out += QLatin1String(" * CAST(86400 AS NUMERIC)) AT TIME ZONE 'UTC')");
+            m_out += QLatin1String(" * CAST(86400 AS NUMERIC)") + secondsClose() + QLatin1String(" + 0.5)) AT TIME ZONE 'UTC')");
             wrapSoFar(wholeSeconds);
             oracleYears();
         } else if (t == Type::Date) {
@@ -614,10 +627,11 @@ void PgEmitter::chain(int n) {
             m_out += QLatin1String(" * INTERVAL '1 day'");
             wrapSoFar(wholeSeconds);
             oracleYears();
-        } else if (kt == Type::Date && op == QLatin1String("+") && !(i == 1 && givenDayCount(node.kids[0]))) {
-            wrapSoFar({QStringLiteral("(TO_TIMESTAMP(("), QStringLiteral(") * CAST(86400 AS NUMERIC) + EXTRACT(EPOCH FROM ")});
+        } else if (kt == Type::Date && op == QLatin1String("+") && !(i == 1 && givenDayCount(node.kids[0]) && !fractionLiteral(node.kids[0]))) {
+            wrapSoFar({QStringLiteral("(TO_TIMESTAMP(FLOOR(") + secondsOpen() + u'(',
+                       QStringLiteral(") * CAST(86400 AS NUMERIC)") + secondsClose() + QStringLiteral(" + EXTRACT(EPOCH FROM ")});
             operand(k, true);
-            m_out += QLatin1String(")) AT TIME ZONE 'UTC')");
+            m_out += QLatin1String(") + 0.5)) AT TIME ZONE 'UTC')");
             wrapSoFar(wholeSeconds);
             oracleYears();
             t = Type::Date;
@@ -842,7 +856,6 @@ void PgEmitter::call(const Node& node) {
         // NUM_NULLS evaluates every argument, as Oracle does, where a chain of IS NULL
         // tests would stop at a NULL literal and skip the errors after it.
         const bool alwaysNull = node.type == Type::Null;
-        const qsizetype mark = m_out.size();
         if (alwaysNull) text("CAST(");
         text("CASE WHEN NUM_NULLS(");
         for (size_t i = 0; i < argc; ++i) {
@@ -866,14 +879,6 @@ void PgEmitter::call(const Node& node) {
                 else if (unknown && node.type == Type::Date) asDate(k[i]);
                 else valueAs(k[i], node.type);
             });
-        }
-        std::vector<size_t> all(argc);
-        for (size_t i = 0; i < argc; ++i) all[i] = i;
-        if (once(all, node) && node.type != Type::Unknown) {
-            // each argument written once: the session's function, which tests them for NULL
-            m_out.chop(m_out.size() - mark);
-            m_out += QLatin1String(f == QLatin1String("GREATEST") ? greatestFunction : leastFunction) + u'(' + args + u')';
-            return;
         }
         m_out += QLatin1String(" THEN NULL ELSE ") + f + u'(' + args + QStringLiteral(") END");
         return;
@@ -1083,6 +1088,19 @@ void PgEmitter::call(const Node& node) {
         asNumber(k[0]);
         m_out += u')';
         if (argc < k.size()) over(at(k.back()));
+        return;
+    }
+    static const QStringList ofNumbers = {QStringLiteral("ABS"), QStringLiteral("SIGN"), QStringLiteral("POWER"), QStringLiteral("SQRT"),
+                                          QStringLiteral("EXP"), QStringLiteral("LN"), QStringLiteral("LOG")};
+    if (ofNumbers.contains(f) && argc == k.size()) {
+        // a text argument is a number: POWER('2', 3) is NUMERIC, as the rest of the run
+        m_out += f + u'(';
+        for (size_t i = 0; i < argc; ++i) {
+            if (i) text(", ");
+            if (at(k[i]).type == Type::Text) asNumber(k[i]);
+            else write(k[i]);
+        }
+        m_out += u')';
         return;
     }
     m_out += f + u'(';

@@ -62,6 +62,7 @@ bool FoldBarriers::nullCondition(int n) const {
     const Node& node = m_tree.at(n);
     const std::vector<int>& k = node.kids;
     if (k.empty()) return false;
+    if (node.kind == Kind::Not) return nullCondition(k[0]);   // NOT NULL is NULL
     if (node.kind == Kind::Compare || node.kind == Kind::Like)
         return std::any_of(k.begin(), k.end(), [&](int kid) { return kid >= 0 && isNullLiteral(m_tree, kid); });
     return (node.kind == Kind::Between || node.kind == Kind::In) && isNullLiteral(m_tree, k[0]);
@@ -106,9 +107,18 @@ bool FoldBarriers::settled(int n) const {
     const std::vector<int>& k = node.kids;
     if (k.empty()) return false;
     if (node.kind == Kind::Signed || node.kind == Kind::Cast || node.kind == Kind::Not) return settled(k[0]);
-    // a constant FALSE settles an AND, a constant TRUE an OR, whatever the rows say
-    if (node.kind == Kind::And || node.kind == Kind::Or)
-        return std::any_of(k.begin(), k.end(), [&](int kid) { return settled(kid); });
+    // a constant FALSE settles an AND, a constant TRUE an OR, whatever the rows say; a
+    // BETWEEN is two comparisons ANDed, an IN comparisons ORed
+    auto any = [&](size_t from) { return std::any_of(k.begin() + qsizetype(from), k.end(), [&](int kid) { return settled(kid); }); };
+    auto all = [&] { return std::all_of(k.begin(), k.end(), [&](int kid) { return settled(kid); }); };
+    if (node.kind == Kind::And || node.kind == Kind::Or) return any(0);
+    if (node.kind == Kind::Between) return settled(k[0]) && any(1);
+    if (node.kind == Kind::In) return m_tree.at(k[1]).kind != Kind::Subquery && settled(k[0]) && any(1);
+    // an operator or strict function of settled values is worked out before the run
+    if (node.kind == Kind::Chain || node.kind == Kind::Compare || node.kind == Kind::Like || node.kind == Kind::IsNull) return all();
+    if (node.kind == Kind::Call && !node.star && !node.distinct
+        && (typedArguments().contains(node.text) || passedThrough().contains(node.text)))
+        return all();
     // pairs of a condition (or a value compared with the key) and a result, from `from`:
     // the planner takes the first result whose condition it works out true, so a result
     // is settled if the conditions before it are; an ELSE (NULL without one) if all are
@@ -213,6 +223,8 @@ bool FoldBarriers::choice(const Node& node) {
     const bool operandConstant = !node.simple || settled(node.kids[0]);
     const size_t pairsEnd = node.hasElse ? node.kids.size() - 1 : node.kids.size();
     for (size_t i = node.simple ? 1 : 0; i + 1 < pairsEnd; i += 2) {
+        // CASE x WHEN NULL never matches: the planner drops the pair, whatever x is
+        if (node.simple && isNullLiteral(m_tree, node.kids[i])) continue;
         if (!operandConstant || !(settled(node.kids[i]) || (!node.simple && nullCondition(node.kids[i])))) return false;
         if (folds[i + 1]) return true;
     }
@@ -259,7 +271,7 @@ bool FoldBarriers::call(int n) {
     // constants by the planner
     if (f == QLatin1String("SUBSTR") && k.size() >= 2 && constant(k[0]) && constant(k[1])) folds[1] = true;
     guardBeside(k, folds);
-    return any() || (emptying().contains(f) && constant(n));
+    return any() || (emptying().contains(f) && settled(n));
 }
 
 // The operands of a strict operator or function: one that folds is guarded where another

@@ -96,12 +96,6 @@ QStringList formFunctions() {
                      modForm(QStringLiteral("a"), QStringLiteral("b"))),
             head.arg(QLatin1String(numberCharFunction), QStringLiteral("n NUMERIC, m TEXT"), QStringLiteral("TEXT"),
                      numberCharForm(QStringLiteral("n"), QStringLiteral("m"))),
-            // Oracle's GREATEST and LEAST are NULL where any argument is, where the server's
-            // pass over a NULL
-            head.arg(QLatin1String(greatestFunction), QStringLiteral("VARIADIC a ANYCOMPATIBLEARRAY"), QStringLiteral("ANYCOMPATIBLE"),
-                     QStringLiteral("CASE WHEN ARRAY_POSITION(a, NULL) IS NOT NULL THEN NULL ELSE (SELECT MAX(x) FROM UNNEST(a) AS x) END")),
-            head.arg(QLatin1String(leastFunction), QStringLiteral("VARIADIC a ANYCOMPATIBLEARRAY"), QStringLiteral("ANYCOMPATIBLE"),
-                     QStringLiteral("CASE WHEN ARRAY_POSITION(a, NULL) IS NOT NULL THEN NULL ELSE (SELECT MIN(x) FROM UNNEST(a) AS x) END")),
             head.arg(QLatin1String(countFunction), QStringLiteral("n NUMERIC, b INTEGER"), QStringLiteral("INTEGER"),
                      countForm(QStringLiteral("n"), QStringLiteral("b")))};
 }

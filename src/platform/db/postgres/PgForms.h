@@ -17,8 +17,6 @@ inline constexpr const char* substrFunction = "pg_temp.velso_substr";
 inline constexpr const char* instrFunction = "pg_temp.velso_instr";
 inline constexpr const char* modFunction = "pg_temp.velso_mod";
 inline constexpr const char* numberCharFunction = "pg_temp.velso_number_char";   // TO_CHAR(number, model)
-inline constexpr const char* greatestFunction = "pg_temp.velso_greatest";
-inline constexpr const char* leastFunction = "pg_temp.velso_least";
 // a count (a position, a length, a number of places) as the server's integer, bounded
 inline constexpr const char* countFunction = "pg_temp.velso_count";
 

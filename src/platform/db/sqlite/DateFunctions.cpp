@@ -70,8 +70,8 @@ void toDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultNumber(ctx, days);
 }
 
-// A date moved by days: whole seconds (what a fraction of a day leaves over rounds, as in
-// Oracle), within Oracle's range of years (ORA-01841).
+// A date moved by days: whole seconds (what a fraction of a day leaves over rounds, half a
+// second up, as the server back end rounds it), within Oracle's range of years (ORA-01841).
 void wholeSeconds(sqlite3_context* ctx, int, sqlite3_value** argv) {
     double days;
     const Arg a = number(ctx, argv[0], days);
@@ -79,27 +79,37 @@ void wholeSeconds(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (a == Arg::Null) return sqlite3_result_null(ctx);
     if (!(days >= -2415018 && days < 2958466))
         return sqlite3_result_error(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0", -1);
-    resultNumber(ctx, std::round(days * 86400) / 86400);
+    resultNumber(ctx, std::floor(days * 86400 + 0.5) / 86400);
 }
 
-// ORA_MOVED_DATE(date, days, sign): a date moved by a day count of more digits than a
-// double holds (a run's, an aggregate's), its seconds worked out exactly and rounded half
-// away from zero as wholeSeconds rounds a double's: 2.5 times a day difference can fall
-// on the half second, which a double may put either side of.
+// ORA_MOVED_DATE(date, days, sign): a date moved by a day count that is more than a whole
+// number (a run's, a column's, a literal with a fraction), forwards (1) or back (-1); or
+// ORA_MOVED_DATE(days, date, 2) for days + date. Its seconds are worked out exactly, the
+// product rounded to 38 digits as any computed one, and then half a second up, as
+// wholeSeconds rounds a double's: 2.5 times a day difference can fall on the half second,
+// which a double may put either side of.
 void movedDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    // sign 2: the count first, then the date (n + d), read in that order
+    const bool countFirst = sqlite3_value_int(argv[2]) == 2;
+    sqlite3_value* dateArg = argv[countFirst ? 1 : 0];
+    sqlite3_value* daysArg = argv[countFirst ? 0 : 1];
     double date, days;
-    const Arg a = number(ctx, argv[0], date);
-    if (a == Arg::Error) return;
-    const Arg b = number(ctx, argv[1], days);
-    if (b == Arg::Error) return;
-    if (a == Arg::Null || b == Arg::Null) return sqlite3_result_null(ctx);
-    ExactDecimal exact;
-    double seconds = days * 86400;
-    if (exactNumber(argv[1], days, exact) && exact.multiply(ExactDecimal::fromInteger(86400)))
-        seconds = fromDecimal(roundDecimal(exact.decimal(), 0, false));
-    else
-        seconds = std::round(seconds);
-    const double moved = (std::round(date * 86400) + (sqlite3_value_int(argv[2]) < 0 ? -seconds : seconds)) / 86400;
+    const Arg first = countFirst ? number(ctx, daysArg, days) : number(ctx, dateArg, date);
+    if (first == Arg::Error) return;
+    const Arg second = countFirst ? number(ctx, dateArg, date) : number(ctx, daysArg, days);
+    if (second == Arg::Error) return;
+    if (first == Arg::Null || second == Arg::Null) return sqlite3_result_null(ctx);
+    const bool back = sqlite3_value_int(argv[2]) < 0;
+    // half a second up, the date's own seconds whole already: floor(seconds + 0.5), exact
+    double seconds = std::floor((back ? -days : days) * 86400 + 0.5);
+    ExactDecimal exact, half;
+    if (exactNumber(daysArg, days, exact) && exact.multiply(ExactDecimal::fromInteger(back ? -86400 : 86400))
+        && ExactDecimal::fromText("0.5", 3, half) && exact.add(half)) {
+        seconds = fromDecimal(roundDecimal(exact.decimal(), 0, true));
+        std::int64_t whole;
+        if (exact.coefficient() < 0 && !(exact.toInt64(whole) && double(whole) == seconds)) seconds -= 1;
+    }
+    const double moved = (std::round(date * 86400) + seconds) / 86400;
     if (!(moved >= -2415018 && moved < 2958466))
         return sqlite3_result_error(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0", -1);
     resultNumber(ctx, moved);

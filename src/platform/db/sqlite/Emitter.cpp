@@ -270,13 +270,23 @@ private:
         const bool firstArithmetic = isArithmetic(node.ops.first());
         Type t = at(node.kids[0]).type;
         // a first operand that a run of numbers reads keeps its digits too
-        if (firstArithmetic && decimalOperator(node.ops.first(), t, at(node.kids[1]).type) && givesDigits(node.kids[0]))
+        // a day count before the date it moves (n + d): its seconds exactly, as after one
+        const bool countFirst = node.ops.first() == QLatin1String("+") && t == Type::Number && at(node.kids[1]).type == Type::Date
+            && exactDayCount(node.kids[0]);
+        if (countFirst) {
+            opens.push_back(QStringLiteral("ORA_MOVED_DATE("));
+            digitsOperand(node.kids[0]);
+            m_out += QLatin1String(", ");
+            operand(node.kids[1], Type::Unknown, true);
+            m_out += QLatin1String(", 2)");
+            t = Type::Date;
+        } else if (firstArithmetic && decimalOperator(node.ops.first(), t, at(node.kids[1]).type) && givesDigits(node.kids[0]))
             digitsOperand(node.kids[0]);
         else if (firstArithmetic)
             operand(node.kids[0], Type::Number, multiplicative);
         else
             textOperand(node.kids[0]);
-        for (size_t i = 1; i < node.kids.size(); ++i) {
+        for (size_t i = countFirst ? 2 : 1; i < node.kids.size(); ++i) {
             const QString& op = node.ops[qsizetype(i - 1)];
             const Type kt = at(node.kids[i]).type;
             if (!isArithmetic(op)) {
@@ -340,8 +350,9 @@ private:
                 t = Type::Number;
                 continue;
             }
-            if (t == Type::Date && kt != Type::Date && givesDigits(node.kids[i])) {
-                // a day count of more digits than a double holds: its seconds exactly
+            if (t == Type::Date && kt == Type::Number && exactDayCount(node.kids[i])) {
+                // a day count of more digits than a double holds, or with a fraction: its
+                // seconds exactly, as a double may put a half second either side
                 opens.push_back(QStringLiteral("ORA_MOVED_DATE("));
                 m_out += QLatin1String(", ");
                 digitsOperand(node.kids[i]);
@@ -387,6 +398,21 @@ private:
         m_out += QLatin1String(", ");
         digitsOperand(b);
         m_out += u')';
+    }
+
+    // A day count whose seconds are worked out exactly (ORA_MOVED_DATE): a run's, a column's,
+    // a literal's with a fraction; not a whole number's nor a bind's (TRUNC(SYSDATE) + :DIAS,
+    // the report's, per row).
+    bool exactDayCount(int n) const {
+        const Node& c = at(n);
+        const Node& inner = c.kind == Kind::Signed ? at(c.kids[0]) : c;
+        if (inner.kind == Kind::Bind) return false;
+        if (inner.kind == Kind::Number) {
+            bool ok = false;
+            const double days = inner.text.toDouble(&ok);
+            return !ok || days != std::trunc(days) || givesDigits(n);
+        }
+        return inner.kind == Kind::Name || givesDigits(n);
     }
 
     // An operator of ORA_ARITHMETIC: any on numbers, and / whatever its operands.
@@ -554,6 +580,15 @@ private:
         return i < 8 && (positions.value(f) >> i & 1u) != 0;
     }
 
+    // The arguments of two or more that are numbers, other than counts (wholeCount): the
+    // operands of MOD, POWER and LOG, the number that ROUND and TRUNC round or cut.
+    static bool numberArgument(const QString& f, size_t i) {
+        static const QHash<QString, unsigned> positions = {
+            {QStringLiteral("MOD"), 3u}, {QStringLiteral("POWER"), 3u}, {QStringLiteral("LOG"), 3u},
+            {QStringLiteral("ROUND"), 1u}, {QStringLiteral("TRUNC"), 1u}};
+        return i < 8 && (positions.value(f) >> i & 1u) != 0;
+    }
+
     // The arguments of text functions that take text, where a number becomes its text.
     static bool textArgument(const QString& f, size_t i) {
         static const QHash<QString, unsigned> positions = {
@@ -604,7 +639,18 @@ private:
         const bool exactFirst = node.text == QLatin1String("TRUNC") || node.text == QLatin1String("ROUND");
         for (size_t i = 0; i < args; ++i) {
             if (i) m_out += QLatin1String(", ");
-            if (exactFirst && i == 1 && at(node.kids[0]).type == Type::Number && at(node.kids[1]).type == Type::Text) {
+            if (numberArgument(node.text, i) && at(node.kids[i]).type == Type::Text) {
+                // so is a text of a number's place, with every digit it has
+                m_out += QLatin1String("ORA_NUMBER_DIGITS(");
+                write(node.kids[i]);
+                m_out += u')';
+            } else if (wholeCount(node.text, i) && at(node.kids[i]).type == Type::Text && !(exactFirst && at(node.kids[0]).type == Type::Date)) {
+                // a text count is made a number first, as Oracle converts every argument
+                // before the function runs: RPAD(NULL, 'a') is ORA-01722, not NULL
+                m_out += QLatin1String("TO_NUMBER(");
+                write(node.kids[i]);
+                m_out += u')';
+            } else if (exactFirst && i == 1 && at(node.kids[0]).type == Type::Number && at(node.kids[1]).type == Type::Text) {
                 // a number's places given as text: a number, not a date's format
                 m_out += QLatin1String("TO_NUMBER(");
                 write(node.kids[1]);
@@ -612,8 +658,9 @@ private:
             } else if (exactArguments || (exactFirst && i == 0) || (keepDigits && passesOn(node, i, args))) digitsOperand(node.kids[i]);
             else if (wholeCount(node.text, i) && givesDigits(node.kids[i])) {
                 // a count that the function cuts to a whole number: cut from every digit, as
-                // a double would make 0.99...9 (a third times three) one
-                m_out += QLatin1String("ORA_TRUNC_DIGITS(");
+                // a double would make 0.99...9 (a third times three) one; a whole number that
+                // a double holds (a text of digits would be read as a date's format)
+                m_out += QLatin1String("TRUNC(");
                 digitsOperand(node.kids[i]);
                 m_out += u')';
             }
