@@ -350,6 +350,18 @@ std::vector<Bad> badInputs() {
         {"substring_before_the_text_less_an_error", "SELECT (1 - REPLACE('a', NULL)) - LENGTH(SUBSTR('%', -2)) FROM DUAL", 1722, {}},
         {"decode_of_a_case_settled_by_its_first_condition", "SELECT TRUNC(CRIADO + VALOR * 1000000) - TRUNC(DECODE(CASE WHEN 1 = 1 THEN 'a' WHEN 1 = 1 THEN NOME ELSE 'a' END, 'É', CRIADO)) R FROM VELSO.ITENS WHERE ID = 1", 1841, {}},
         {"case_of_a_condition_false_whatever_the_row", "SELECT REPLACE(CASE WHEN NOME IS NULL AND 1 = 0 THEN 'a' END, ADD_MONTHS(CRIADO, VALOR * 100000), NOME) R FROM VELSO.ITENS WHERE ID = 1", 1841, {}},
+        {"case_of_a_null_when_beside_an_error", "SELECT (CASE NOME WHEN NULL THEN CRIADO END - INSTR('a', 'a', 0)) - TO_DATE(NULL) R FROM VELSO.ITENS WHERE ID = 1", 1428, {}},
+        {"case_of_a_negated_null_comparison", "SELECT RPAD(TO_DATE('10:60', 'HH24:MI') || 1, 5, CASE WHEN NOT ('' <= 'a') THEN 'a' END) FROM DUAL", 1851, {}},
+        {"case_of_a_between_settled_by_a_bound", "SELECT TO_DATE('24:00', 'HH24:MI') - CASE WHEN 1 BETWEEN 123.5 AND VALOR THEN 1 END R FROM VELSO.ITENS WHERE ID = 1", 1850, {}},
+        {"decode_of_a_function_of_settled_values", "SELECT REPLACE(DECODE(TRIM(DECODE('a', NULL, NOME, 'a')), NULL, 'a'), TO_CHAR(TO_NUMBER(NOME), '09'), 'a') R FROM VELSO.ITENS WHERE ID = 1", 1722, {}},
+        {"padded_with_a_settled_empty_text", "SELECT RPAD(NOME, 1 / (VALOR - 10), LPAD('a', 0, NVL('%', NOME))) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
+        // every argument is made a number before the function runs, a NULL beside it or not
+        {"text_count_beside_a_null", "SELECT RPAD(NULL, 0 / 3 || 'a') FROM DUAL", 1722, {}},
+        {"text_position_beside_a_null", "SELECT INSTR(NULL, 'a', 1 + 1 || 'x', 1) FROM DUAL", 1722, {}},
+        {"text_months_beside_a_null_date", "SELECT ADD_MONTHS(TO_DATE(NULL), 1 - 2 || '%') FROM DUAL", 1722, {}},
+        {"text_operand_beside_a_null", "SELECT MOD(NULL, 'a') FROM DUAL", 1722, {}},
+        {"power_of_a_text", "SELECT 1 + POWER('2', 3) FROM DUAL", 0, 9.0},
+        {"places_of_a_product", "SELECT ROUND(1.5, VALOR * VALOR) R FROM VELSO.ITENS WHERE ID = 1", 0, 1.5},
         {"first_error_of_a_concatenation", "SELECT TO_NUMBER('a') || TO_DATE(NULL) C1, 1 / -(0) C2 FROM DUAL", 1722, {}},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
         // a text that does not fit its model: Oracle's number for the first field that fails
