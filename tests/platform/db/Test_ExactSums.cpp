@@ -100,7 +100,7 @@ TEST(ExactDecimal, SumsBeyondThirtyEightDigitsRoundAndOverflowAtNumbersRange) {
     EXPECT_TRUE(sum({1e125, 8e125}, total));
 }
 
-// Texts enter digit by digit; products and quotients keep 38 significant digits, rounded
+// Texts enter digit by digit; sums, products and quotients keep 38 significant digits, rounded
 // half away from zero, and refuse (leaving the value) what lies beyond a NUMBER's range.
 TEST(ExactDecimal, TextsProductsAndQuotients) {
     const auto read = [](const std::string& text) {
@@ -121,7 +121,7 @@ TEST(ExactDecimal, TextsProductsAndQuotients) {
         ExactDecimal::fromText(a.data(), int(a.size()), x);
         ExactDecimal::fromText(b.data(), int(b.size()), y);
         const std::string before = x.text();
-        const bool ok = how == '*' ? x.multiply(y) : x.divide(y);
+        const bool ok = how == '*' ? x.multiply(y) : how == '/' ? x.divide(y) : x.add(y);
         if (!ok) return x.text() == before ? std::string("refused") : std::string("changed on refusal");
         return canonical(x.text());
     };
@@ -137,6 +137,14 @@ TEST(ExactDecimal, TextsProductsAndQuotients) {
         // trailing zeros are no digits to cut
         {"35541111110000000000000000000000000000e29", '*', "-130443333333338888118", "-463610100355896408988569679098e57"},
         {"10", '*', "1444444444444444444444444444444444444", "14444444444444444444444444444444444440"},
+        // sums of values more than 38 places apart: the exact sum rounded once
+        {"-1", '+', "8.100000073710000670761006103925155545e-14", "-99999999999991899999926289999329238994e-38"},
+        {"1", '+', "-1e-50", "1"},
+        {"1", '+', "-1.5e-38", std::string(38, '9') + "e-38"},
+        {"-1e40", '+', "1", "-1e40"},
+        {"1e10", '+', "-5e-29", "1e10"},
+        {"-9", '+', "-5e-38", "-90000000000000000000000000000000000001e-37"},
+        {"5e-60", '+', "1e-20", "1e-20"},
         {"0.3", '/', "0.1", "3"},
         {"1", '/', "3", std::string(37, '3') + "e-37"},
         {"2", '/', "3", std::string(36, '6') + "7e-37"},

@@ -267,22 +267,42 @@ bool ExactDecimal::add(const ExactDecimal& other) {
         m_exponent = sum == 0 ? 0 : exponent;
         return true;
     }
-    // Farther apart: a common scale on which both values and their sum fit in 38 digits,
-    // the finer digits rounded away (they lie below the sum's last digit).
-    const int top = std::max(digitCount(m_coefficient) + m_exponent, digitCount(other.m_coefficient) + other.m_exponent);
-    const int finest = std::min(m_exponent, other.m_exponent);
-    for (int scale = std::max(finest, top - kDigits);; ++scale) {
-        const auto onScale = [scale](const ExactDecimal& d) {
-            return d.m_exponent >= scale ? d.m_coefficient * pow10(d.m_exponent - scale)
-                                         : roundTo(d.m_coefficient, d.m_exponent, scale);
-        };
-        Int128 sum;
-        if (__builtin_add_overflow(onScale(*this), onScale(other), &sum) || sum >= kLimit || sum <= -kLimit) continue;
-        if (sum != 0 && digitCount(sum) + scale > kMaxMagnitude) return false;
-        m_coefficient = sum;
-        m_exponent = sum == 0 ? 0 : scale;
-        return true;
+    // Farther apart: the fine value lies wholly below the coarse one's last digit. On the
+    // scale two digits below the sum's 38th (which cancellation can move one place down),
+    // the fine value cut toward the sum's zero-side floor: what is cut is less than a unit
+    // of that scale, added to the magnitude, and so never decides a half-away rounding at a
+    // digit above it (-1 + 8.1e-14 keeps 38 nines and digits, not 37).
+    const int top = digitCount(coarse.m_coefficient) + coarse.m_exponent;
+    const int scale = top - kDigits - 2;
+    int lift = coarse.m_exponent - scale;   // 2 to 39
+    UInt128 c = magnitude(coarse.m_coefficient);
+    if (lift > kDigits) {
+        c *= UInt128(pow10(lift - kDigits));   // a coefficient of few digits
+        lift = kDigits;
     }
+    UInt128 ch, cl;
+    wideProduct(c, UInt128(pow10(lift)), ch, cl);
+    const int cut = scale - fine.m_exponent;   // 0 or more
+    const UInt128 f = magnitude(fine.m_coefficient);
+    UInt128 fs = cut > kDigits ? 0 : f / UInt128(pow10(cut));
+    const bool rest = cut > kDigits ? f != 0 : f % UInt128(pow10(cut)) != 0;
+    const bool opposite = (coarse.m_coefficient < 0) != (fine.m_coefficient < 0);
+    if (opposite && rest) ++fs;
+    UInt128 hi = ch, lo = cl;
+    if (opposite) {
+        hi -= cl < fs ? 1 : 0;
+        lo = cl - fs;
+    } else {
+        lo = cl + fs;
+        hi += lo < cl ? 1 : 0;
+    }
+    int exponent = scale;
+    const UInt128 rounded = roundWide(hi, lo, exponent);
+    const Int128 sum = coarse.m_coefficient < 0 ? -Int128(rounded) : Int128(rounded);
+    if (digitCount(sum) + exponent > kMaxMagnitude) return false;
+    m_coefficient = sum;
+    m_exponent = exponent;
+    return true;
 }
 
 bool ExactDecimal::subtract(const ExactDecimal& other) { return add(ExactDecimal(-other.m_coefficient, other.m_exponent)); }
