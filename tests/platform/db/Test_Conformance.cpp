@@ -714,7 +714,7 @@ const DigitsCase digitsCases[] = {
     {"tiny_number_as_text", "SELECT TO_CHAR(-7 * 0.000000000000000000000000000000000000000000123) FROM DUAL", "-8.61E-43"},
     {"forty_digits_plain", "SELECT TO_CHAR(1e39 * 9) FROM DUAL", "9000000000000000000000000000000000000000"},
     // a computed sum or product keeps 38
-    {"sum_of_a_tiny_quotient_and_minus_one", "SELECT TO_CHAR(1 / 12345678901234 + VALOR - 11) FROM VELSO.ITENS WHERE ID = 1", "-.99999999999991899999927099626743893287"},
+    {"sum_of_a_tiny_quotient_and_minus_one", "SELECT TO_CHAR(1 / (VALOR * 1234567890123.4) - 1) FROM VELSO.ITENS WHERE ID = 1", "-.99999999999991899999927099626743893287"},
     {"sum_of_a_column_and_a_huge_literal", "SELECT TO_CHAR(1e40 + VALOR) FROM VELSO.ITENS WHERE ID = 1", "1E+40"},
     {"product_of_quotients", "SELECT TO_CHAR((1 / 3) * (1 / 3)) FROM DUAL", ".11111111111111111111111111111111111109"},
     {"sum_past_38_digits", "SELECT TO_CHAR((1 / 3) + 1000000) FROM DUAL", "1000000.3333333333333333333333333333333"},
