@@ -362,6 +362,8 @@ std::vector<Bad> badInputs() {
         {"text_operand_beside_a_null", "SELECT MOD(NULL, 'a') FROM DUAL", 1722, {}},
         {"power_of_a_text", "SELECT 1 + POWER('2', 3) FROM DUAL", 0, 9.0},
         {"places_of_a_product", "SELECT ROUND(1.5, VALOR * VALOR) R FROM VELSO.ITENS WHERE ID = 1", 0, 1.5},
+        {"greatest_of_a_settled_nvl2_and_null", "SELECT (1 / (VALOR - 10)) - LENGTH(GREATEST(NVL2(1, 'a', NOME), NULL)) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
+        {"product_of_aggregates_of_whole_literals", "SELECT MAX(12345678901234) * MIN(1000000) FROM DUAL", 0, 12345678901234e6},
         {"first_error_of_a_concatenation", "SELECT TO_NUMBER('a') || TO_DATE(NULL) C1, 1 / -(0) C2 FROM DUAL", 1722, {}},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
         // a text that does not fit its model: Oracle's number for the first field that fails
@@ -715,6 +717,7 @@ const DigitsCase digitsCases[] = {
     {"forty_digits_plain", "SELECT TO_CHAR(1e39 * 9) FROM DUAL", "9000000000000000000000000000000000000000"},
     // a computed sum or product keeps 38
     {"sum_of_a_tiny_quotient_and_minus_one", "SELECT TO_CHAR(1 / (VALOR * 1234567890123.4) - 1) FROM VELSO.ITENS WHERE ID = 1", "-.99999999999991899999927099626743893287"},
+    {"least_of_a_text_and_a_quotient", "SELECT LEAST('x', VALOR / 3) FROM VELSO.ITENS WHERE ID = 1", "3.333333333333333333333333333333333333"},
     {"sum_of_a_column_and_a_huge_literal", "SELECT TO_CHAR(1e40 + VALOR) FROM VELSO.ITENS WHERE ID = 1", "1E+40"},
     {"product_of_quotients", "SELECT TO_CHAR((1 / 3) * (1 / 3)) FROM DUAL", ".11111111111111111111111111111111111109"},
     {"sum_past_38_digits", "SELECT TO_CHAR((1 / 3) + 1000000) FROM DUAL", "1000000.3333333333333333333333333333333"},

@@ -258,8 +258,11 @@ void PgEmitter::asNumber(int n) {
 // would make an integer; the server drops the cast where the value is NUMERIC already.
 void PgEmitter::arithmeticOperand(int n, bool tight) {
     const dialect::Node& node = at(n);
+    // ... and MIN, MAX, SUM and COUNT, which the server gives as its integers of integers
+    // (MAX(12345678901234) * MIN(1000000) would overflow)
     static const QStringList choices = {QStringLiteral("DECODE"), QStringLiteral("NVL"), QStringLiteral("NVL2"),
-                                        QStringLiteral("COALESCE"), QStringLiteral("GREATEST"), QStringLiteral("LEAST")};
+                                        QStringLiteral("COALESCE"), QStringLiteral("GREATEST"), QStringLiteral("LEAST"),
+                                        QStringLiteral("MIN"), QStringLiteral("MAX"), QStringLiteral("SUM"), QStringLiteral("COUNT")};
     const bool choice = node.kind == Kind::Case || (node.kind == Kind::Call && choices.contains(node.text));
     if (choice && node.type == Type::Number) {
         m_out += toNumber.open;

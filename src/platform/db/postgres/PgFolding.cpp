@@ -260,7 +260,7 @@ bool FoldBarriers::call(int n) {
     if (f == QLatin1String("GREATEST") || f == QLatin1String("LEAST")) {
         // NULL when NUM_NULLS of constants says one is
         for (size_t i = 0; i < k.size(); ++i)
-            if (!folds[i] && !constant(k[i])) return false;
+            if (!folds[i] && !settled(k[i])) return false;
         return any();
     }
     const bool typed = typedArguments().contains(f);

@@ -639,7 +639,11 @@ private:
         const bool exactFirst = node.text == QLatin1String("TRUNC") || node.text == QLatin1String("ROUND");
         for (size_t i = 0; i < args; ++i) {
             if (i) m_out += QLatin1String(", ");
-            if (numberArgument(node.text, i) && at(node.kids[i]).type == Type::Text) {
+            if (node.type == Type::Text && at(node.kids[i]).type == Type::Number && passesOn(node, i, args) && givesDigits(node.kids[i])) {
+                // a number with more digits than a double, chosen as text (LEAST('a', d1 - d2)):
+                // the text of every digit
+                numberText(node.kids[i]);
+            } else if (numberArgument(node.text, i) && at(node.kids[i]).type == Type::Text) {
                 // so is a text of a number's place, with every digit it has
                 m_out += QLatin1String("ORA_NUMBER_DIGITS(");
                 write(node.kids[i]);
