@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,9 +81,13 @@ std::string numbersTo15Digits(const std::string& s) {
     return out;
 }
 
+// Two numbers alike to 15 significant digits: written alike with 15, or apart by less than
+// a unit of the 16th (the embedded back end's doubles, 8.766249988425925 beside
+// 8.7662499884259259..., fall either side of a tie at the 15th).
 bool sameTo15Digits(const std::string& a, const std::string& b) {
     double x, y;
-    if (numberIn(a, x) && numberIn(b, y)) return to15Digits(x) == to15Digits(y);
+    if (numberIn(a, x) && numberIn(b, y))
+        return to15Digits(x) == to15Digits(y) || std::abs(x - y) <= 1e-15 * std::max(std::abs(x), std::abs(y));
     return a.rfind("s:", 0) == 0 && b.rfind("s:", 0) == 0 && numbersTo15Digits(a) == numbersTo15Digits(b);
 }
 

@@ -58,6 +58,7 @@ TEST(DifferentialFuzz, ComparesAsOracleTellsValuesApart) {
         {"a number's text beyond 15 digits", rows({{QString("365.999988425926")}}, db::FieldType::String),
          rows({{QString("365.9999884259259259")}}, db::FieldType::String), true, "", true},
         {"the 15th digit", rows({{0.729166666666700}}), rows({{0.729166666666667}}), true, "values", false},
+        {"either side of a tie at the 15th digit", rows({{-8.766249988425925}}), rows({{-8.7662499884259259}}), true, "", true},
         {"NULL is not zero", rows({{0.0}}), rows({{QVariant()}}), true, "values", false},
         {"dates to the second", rows({{noon}}, db::FieldType::DateTime), rows({{noon.addSecs(1)}}, db::FieldType::DateTime), true, "values", false},
         {"texts exactly", rows({{QString("1")}}, db::FieldType::String), rows({{QString("1 ")}}, db::FieldType::String), true, "values", false},
