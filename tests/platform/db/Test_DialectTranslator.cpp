@@ -60,6 +60,14 @@ TEST_P(DialectRewrites, TranslatesToSqlite) {
 INSTANTIATE_TEST_SUITE_P(Oracle, DialectRewrites, testing::ValuesIn(rewrites),
                          [](const testing::TestParamInfo<Rewrite>& row) { return std::string(row.param.name); });
 
+// The statement translates, for either back end, to a text of at most `factor` times its size.
+static void expectTextWithin(const char* name, const QString& sql, int factor) {
+    const db::postgres::BindTypedCatalog serverCatalog(noCatalog, {});
+    const qsizetype limit = factor * sql.size();
+    EXPECT_LE(translateStatement(sql).sql.size(), limit) << name << " (embedded)";
+    EXPECT_LE(db::postgres::translateStatement(sql, RoutineSet(), serverCatalog).text.sql.size(), limit) << name << " (server)";
+}
+
 // A statement nested near the bound translates to a text that grows with the statement,
 // not with its square: a scalar subquery's heading, which nobody sees, was written (and
 // typed) at every level.
@@ -73,13 +81,7 @@ TEST(DialectTranslator, DeepNestingTranslatesToATextOfItsOwnSize) {
         {"brackets", "SELECT " + QString("(").repeated(depth) + "1" + QString(")").repeated(depth) + " R FROM DUAL"},
         {"derived tables", "SELECT R FROM " + QString("(SELECT R FROM ").repeated(depth) + "(SELECT 1 R FROM DUAL)" + QString(")").repeated(depth)},
     };
-    const db::postgres::BindTypedCatalog serverCatalog(noCatalog, {});
-    for (const auto& shape : shapes) {
-        const qsizetype limit = 4 * shape.sql.size();
-        EXPECT_LE(translateStatement(shape.sql).sql.size(), limit) << shape.name << " (embedded)";
-        EXPECT_LE(db::postgres::translateStatement(shape.sql, RoutineSet(), serverCatalog).text.sql.size(), limit)
-            << shape.name << " (server)";
-    }
+    for (const auto& shape : shapes) expectTextWithin(shape.name, shape.sql, 4);
 }
 
 // Functions whose server form reads an argument more than once, nested: each argument is
@@ -99,13 +101,7 @@ TEST(DialectTranslator, NestedFunctionsTranslateToATextOfTheirOwnSize) {
         {"MOD", "SELECT " + QString("MOD(").repeated(depth) + "1 + 1" + QString(", 3)").repeated(depth) + " R FROM DUAL"},
         {"TO_CHAR of a model", "SELECT " + QString("TO_CHAR(").repeated(depth) + "1 + 1" + QString(", '999')").repeated(depth) + " R FROM DUAL"},
     };
-    const db::postgres::BindTypedCatalog serverCatalog(noCatalog, {});
-    for (const auto& shape : shapes) {
-        const qsizetype limit = 10 * shape.sql.size();
-        EXPECT_LE(translateStatement(shape.sql).sql.size(), limit) << shape.name << " (embedded)";
-        EXPECT_LE(db::postgres::translateStatement(shape.sql, RoutineSet(), serverCatalog).text.sql.size(), limit)
-            << shape.name << " (server)";
-    }
+    for (const auto& shape : shapes) expectTextWithin(shape.name, shape.sql, 10);
 }
 
 TEST(DialectTranslator, CacheReturnsTheSameTranslation) {
