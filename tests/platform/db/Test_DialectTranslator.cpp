@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Oracle, DialectRewrites, testing::ValuesIn(rewrites),
                          [](const testing::TestParamInfo<Rewrite>& row) { return std::string(row.param.name); });
 
 // The statement translates, for either back end, to a text of at most `factor` times its size.
-static void expectTextWithin(const char* name, const QString& sql, int factor) {
+void expectTextWithin(const char* name, const QString& sql, int factor) {
     const db::postgres::BindTypedCatalog serverCatalog(noCatalog, {});
     const qsizetype limit = factor * sql.size();
     EXPECT_LE(translateStatement(sql).sql.size(), limit) << name << " (embedded)";
