@@ -100,8 +100,15 @@ bool FoldBarriers::constant(int n) const {
     return c;
 }
 
+// Remembered per node, as the choices above a node ask it again.
 bool FoldBarriers::settled(int n) const {
     if (n < 0) return false;
+    std::uint8_t& f = m_flags[size_t(n)];
+    if (!(f & SettledKnown)) f |= SettledKnown | (settledNode(n) ? Settled : 0);
+    return f & Settled;
+}
+
+bool FoldBarriers::settledNode(int n) const {
     if (constant(n)) return true;
     const Node& node = m_tree.at(n);
     const std::vector<int>& k = node.kids;

@@ -44,10 +44,11 @@ public:
     bool settled(int n) const;
 
 private:
-    enum : std::uint8_t { Around = 1, Before = 2, ConstantKnown = 4, Constant = 8, AtRun = 16 };
+    enum : std::uint8_t { Around = 1, Before = 2, ConstantKnown = 4, Constant = 8, AtRun = 16, SettledKnown = 32, Settled = 64 };
 
     bool has(int n, std::uint8_t f) const { return n >= 0 && size_t(n) < m_flags.size() && (m_flags[size_t(n)] & f); }
     void set(int n, std::uint8_t f) { m_flags[size_t(n)] |= f; }
+    bool settledNode(int n) const;
     bool visit(int n);
     bool visitNode(int n);
     bool atRun(int n) const;
