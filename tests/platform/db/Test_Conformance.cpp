@@ -364,6 +364,8 @@ std::vector<Bad> badInputs() {
         {"places_of_a_product", "SELECT ROUND(1.5, VALOR * VALOR) R FROM VELSO.ITENS WHERE ID = 1", 0, 1.5},
         {"greatest_of_a_settled_nvl2_and_null", "SELECT (1 / (VALOR - 10)) - LENGTH(GREATEST(NVL2(1, 'a', NOME), NULL)) R FROM VELSO.ITENS WHERE ID = 1", 1476, {}},
         {"product_of_aggregates_of_whole_literals", "SELECT MAX(12345678901234) * MIN(1000000) FROM DUAL", 0, 12345678901234e6},
+        {"decode_of_a_decode_of_a_null_key", "SELECT DECODE(DECODE('', 'a', 'a', 'a', ''), 'a', TO_DATE(NULL)) - TO_DATE('24:00', 'HH24:MI') FROM DUAL", 1850, {}},
+        {"case_of_a_decode_of_a_null_key", "SELECT CASE DECODE('', 'a', 'a') WHEN 'a' THEN CRIADO END - TO_DATE('24:00', 'HH24:MI') R FROM VELSO.ITENS WHERE ID = 1", 1850, {}},
         {"first_error_of_a_concatenation", "SELECT TO_NUMBER('a') || TO_DATE(NULL) C1, 1 / -(0) C2 FROM DUAL", 1722, {}},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
         // a text that does not fit its model: Oracle's number for the first field that fails

@@ -129,9 +129,17 @@ bool FoldBarriers::settledNode(int n) const {
     // pairs of a condition (or a value compared with the key) and a result, from `from`:
     // the planner takes the first result whose condition it works out true, so a result
     // is settled if the conditions before it are; an ELSE (NULL without one) if all are
-    auto pairs = [&](size_t from, size_t end, int otherwise) {
+    // (a condition with a NULL literal is NULL, no match, whatever its other side; so is a
+    // CASE's WHEN NULL, and a DECODE of a NULL key matches only a NULL search value)
+    auto pairs = [&](size_t from, size_t end, int otherwise, bool simple, bool nullKey) {
         for (size_t i = from; i + 1 < end; i += 2) {
-            if (!settled(k[i])) return false;
+            const bool nullSearch = isNullLiteral(m_tree, k[i]);
+            if (nullKey) {
+                if (nullSearch) return settled(k[i + 1]);
+                continue;
+            }
+            if (simple && nullSearch) continue;
+            if (!settled(k[i]) && !(!simple && nullCondition(k[i]))) return false;
             if (settled(k[i + 1])) return true;
         }
         return otherwise < 0 || settled(otherwise);
@@ -139,14 +147,15 @@ bool FoldBarriers::settledNode(int n) const {
     if (node.kind == Kind::Case) {
         if (node.simple && !settled(k[0])) return false;
         const size_t end = node.hasElse ? k.size() - 1 : k.size();
-        return pairs(node.simple ? 1 : 0, end, node.hasElse ? k.back() : -1);
+        return pairs(node.simple ? 1 : 0, end, node.hasElse ? k.back() : -1, node.simple, false);
     }
     if (node.kind != Kind::Call || node.star || node.distinct) return false;
     const QString& f = node.text;
     if (f == QLatin1String("DECODE") && k.size() >= 3) {
-        if (!settled(k[0])) return false;
+        const bool nullKey = isNullLiteral(m_tree, k[0]);
+        if (!nullKey && !settled(k[0])) return false;
         const bool withDefault = k.size() % 2 == 0;
-        return pairs(1, withDefault ? k.size() - 1 : k.size(), withDefault ? k.back() : -1);
+        return pairs(1, withDefault ? k.size() - 1 : k.size(), withDefault ? k.back() : -1, false, nullKey);
     }
     if (f == QLatin1String("NVL2") && k.size() == 3) {
         const Kind key = m_tree.at(k[0]).kind;
@@ -227,6 +236,8 @@ bool FoldBarriers::chain(const Node& node) {
 bool FoldBarriers::choice(const Node& node) {
     std::vector<bool> folds;
     for (int k : node.kids) folds.push_back(visit(k));
+    // an operand that may fold to NULL matches no WHEN: the ELSE, or NULL
+    if (node.simple && folds[0]) return !node.hasElse || folds.back();
     const bool operandConstant = !node.simple || settled(node.kids[0]);
     const size_t pairsEnd = node.hasElse ? node.kids.size() - 1 : node.kids.size();
     for (size_t i = node.simple ? 1 : 0; i + 1 < pairsEnd; i += 2) {
@@ -250,7 +261,8 @@ bool FoldBarriers::call(int n) {
     if (f == QLatin1String("NVL") || f == QLatin1String("COALESCE")) return !k.empty() && all();
     if (f == QLatin1String("DECODE") && k.size() >= 3) {
         // as CASE: DECODE(x, s1, r1, ..., default)
-        const bool keyConstant = settled(k[0]), keyNull = isNullLiteral(m_tree, k[0]);
+        // a key that may fold to NULL matches as a NULL one
+        const bool keyConstant = settled(k[0]), keyNull = isNullLiteral(m_tree, k[0]) || folds[0];
         size_t i = 1;
         for (; i + 1 < k.size(); i += 2) {
             if (keyNull) {
