@@ -261,19 +261,24 @@ bool FoldBarriers::call(int n) {
     if (f == QLatin1String("NVL") || f == QLatin1String("COALESCE")) return !k.empty() && all();
     if (f == QLatin1String("DECODE") && k.size() >= 3) {
         // as CASE: DECODE(x, s1, r1, ..., default)
-        // a key that may fold to NULL matches as a NULL one
-        const bool keyConstant = settled(k[0]), keyNull = isNullLiteral(m_tree, k[0]) || folds[0];
-        size_t i = 1;
-        for (; i + 1 < k.size(); i += 2) {
-            if (keyNull) {
-                // NULL = x folds to no match, whatever x; a NULL search value matches
-                if (isNullLiteral(m_tree, k[i])) return folds[i + 1];
-                continue;
+        // a NULL key: NULL = x folds to no match, whatever x; a NULL search value matches
+        auto ofNullKey = [&] {
+            size_t i = 1;
+            for (; i + 1 < k.size(); i += 2)
+                if (isNullLiteral(m_tree, k[i])) return bool(folds[i + 1]);
+            return i >= k.size() || folds[i];
+        };
+        auto ofConstantKey = [&] {
+            size_t i = 1;
+            for (; i + 1 < k.size(); i += 2) {
+                if (!settled(k[i])) return false;
+                if (folds[i + 1]) return true;
             }
-            if (!keyConstant || !settled(k[i])) return false;
-            if (folds[i + 1]) return true;
-        }
-        return i >= k.size() || folds[i];
+            return i >= k.size() || bool(folds[i]);
+        };
+        if (isNullLiteral(m_tree, k[0])) return ofNullKey();
+        // a key that may fold to NULL may also be the value it is: either choice
+        return (folds[0] && ofNullKey()) || (settled(k[0]) && ofConstantKey());
     }
     if (f == QLatin1String("NVL2") && k.size() == 3) return (settled(k[0]) || folds[0]) && (folds[1] || folds[2]);
     if (f == QLatin1String("GREATEST") || f == QLatin1String("LEAST")) {
