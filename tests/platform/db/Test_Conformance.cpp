@@ -720,6 +720,11 @@ const DigitsCase digitsCases[] = {
     // a computed sum or product keeps 38
     {"sum_of_a_tiny_quotient_and_minus_one", "SELECT TO_CHAR(1 / (VALOR * 1234567890123.4) - 1) FROM VELSO.ITENS WHERE ID = 1", "-.99999999999991899999927099626743893287"},
     {"least_of_a_text_and_a_quotient", "SELECT LEAST('x', VALOR / 3) FROM VELSO.ITENS WHERE ID = 1", "3.333333333333333333333333333333333333"},
+    // MAX and MIN of a run's values, and a scalar subquery of one, keep every digit
+    {"maximum_of_quotients", "SELECT TO_CHAR(MAX(VALOR / 3)) FROM VELSO.ITENS", "3.333333333333333333333333333333333333"},
+    {"minimum_concatenated", "SELECT MIN(VALOR / 7) || '' FROM VELSO.ITENS", ".4285714285714285714285714285714285714"},
+    {"scalar_subquery_of_a_maximum", "SELECT TO_CHAR(VALOR * (SELECT MAX(I.VALOR / 3) FROM VELSO.ITENS I)) FROM VELSO.ITENS WHERE ID = 1", "33.33333333333333333333333333333333333"},
+    {"scalar_subquery_of_a_quotient", "SELECT (SELECT VALOR / 3 FROM VELSO.ITENS WHERE ID = 1) || 'x' FROM DUAL", "3.333333333333333333333333333333333333x"},
     {"sum_of_a_column_and_a_huge_literal", "SELECT TO_CHAR(1e40 + VALOR) FROM VELSO.ITENS WHERE ID = 1", "1E+40"},
     {"product_of_quotients", "SELECT TO_CHAR((1 / 3) * (1 / 3)) FROM DUAL", ".11111111111111111111111111111111111109"},
     {"sum_past_38_digits", "SELECT TO_CHAR((1 / 3) + 1000000) FROM DUAL", "1000000.3333333333333333333333333333333"},

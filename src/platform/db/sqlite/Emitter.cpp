@@ -454,6 +454,7 @@ private:
         if (c.type != Type::Number) return false;
         switch (c.kind) {
         case Kind::Chain: return true;
+        case Kind::Subquery: return subqueryDigits(c);
         case Kind::Number: return longLiteral(c.text);
         case Kind::Signed: return givesDigits(c.kids[0]);
         case Kind::Case:
@@ -464,6 +465,9 @@ private:
             const size_t args = argumentCount(c);
             if (c.star) return false;
             if (args == 1 && (c.text == QLatin1String("SUM") || c.text == QLatin1String("AVG"))) return true;
+            // the extreme of a run's values, not over a window
+            if (args == 1 && args == c.kids.size() && !c.distinct && (c.text == QLatin1String("MAX") || c.text == QLatin1String("MIN")))
+                return givesDigits(c.kids[0]);
             // a whole number of a run's digits: more of them than a double holds
             if (args == 1 && (c.text == QLatin1String("CEIL") || c.text == QLatin1String("FLOOR"))) return givesDigits(c.kids[0]);
             // a number rounded or cut, or a remainder, of a run's digits
@@ -520,7 +524,9 @@ private:
             {QStringLiteral("FLOOR"), QStringLiteral("ORA_FLOOR_DIGITS")},
             {QStringLiteral("TRUNC"), QStringLiteral("ORA_TRUNC_DIGITS")},
             {QStringLiteral("ROUND"), QStringLiteral("ORA_ROUND_DIGITS")},
-            {QStringLiteral("MOD"), QStringLiteral("ORA_MOD_DIGITS")}};
+            {QStringLiteral("MOD"), QStringLiteral("ORA_MOD_DIGITS")},
+            {QStringLiteral("MAX"), QStringLiteral("ORA_MAX_DIGITS")},
+            {QStringLiteral("MIN"), QStringLiteral("ORA_MIN_DIGITS")}};
         return names.value(f, f);
     }
 
@@ -637,6 +643,7 @@ private:
                                                  QStringLiteral("CEIL"), QStringLiteral("FLOOR")};
         const bool exactArguments = exactReaders.contains(node.text);
         const bool exactFirst = node.text == QLatin1String("TRUNC") || node.text == QLatin1String("ROUND");
+        const bool extreme = node.text == QLatin1String("MAX") || node.text == QLatin1String("MIN");
         for (size_t i = 0; i < args; ++i) {
             if (i) m_out += QLatin1String(", ");
             if (node.type == Type::Text && at(node.kids[i]).type == Type::Number && passesOn(node, i, args) && givesDigits(node.kids[i])) {
@@ -659,7 +666,7 @@ private:
                 m_out += QLatin1String("TO_NUMBER(");
                 write(node.kids[1]);
                 m_out += u')';
-            } else if (exactArguments || (exactFirst && i == 0) || (keepDigits && passesOn(node, i, args))) digitsOperand(node.kids[i]);
+            } else if (exactArguments || (exactFirst && i == 0) || (keepDigits && (passesOn(node, i, args) || extreme))) digitsOperand(node.kids[i]);
             else if (wholeCount(node.text, i) && givesDigits(node.kids[i])) {
                 // a count that the function cuts to a whole number: cut from every digit, as
                 // a double would make 0.99...9 (a third times three) one; a whole number that
@@ -749,7 +756,18 @@ private:
     // A bracketed query. `named`: whether its columns' names are seen (a derived table's
     // are, a scalar, IN or EXISTS subquery's are not); unseen headings are not written,
     // which keeps the text linear in a deep nesting of subqueries.
+    // A scalar subquery of one column that gives digits, without a WITH (whose columns
+    // would be written first): its value is read digit by digit where it is.
+    bool subqueryDigits(const Node& sub) const {
+        const Node& q = at(sub.kids[0]);
+        if (q.kind != Kind::Query || q.kids[0] >= 0 || at(q.kids[1]).kind != Kind::Select) return false;
+        const std::vector<int>& items = at(at(q.kids[1]).kids[0]).kids;
+        return items.size() == 1 && at(items[0]).kind == Kind::Item && givesDigits(at(items[0]).kids[0]);
+    }
+
     void subquery(const Node& node, bool named) {
+        // a value read digit by digit: its one column is written so (item)
+        m_itemDigits = std::exchange(m_keepDigits, false) && !named;
         const bool outer = std::exchange(m_queryUnnamed, !named);
         m_out += u'(';
         write(node.kids[0]);
@@ -848,7 +866,8 @@ private:
     void item(const Node& node) {
         const bool unnamed = m_itemsUnnamed;
         const int e = node.kids[0];
-        write(e);
+        if (std::exchange(m_itemDigits, false)) digitsOperand(e);
+        else write(e);
         if (!node.text.isEmpty()) {
             const bool q = !node.quoted.empty() && node.quoted[0];
             m_out += u' ' + (q ? quoted(node.text) : node.text);
@@ -993,6 +1012,7 @@ private:
     const std::vector<Token>& m_tokens;
     QString m_out;
     bool m_keepDigits = false;   // the value written next is read digit by digit (digitsOperand)
+    bool m_itemDigits = false;   // ... a scalar subquery's: its column, written next (item)
     mutable std::vector<signed char> m_givesDigits;   // per node: givesDigits, -1 until asked
     const std::vector<bool>* m_exactItems = nullptr;   // the select written next: exactColumns
     bool m_exactOrder = false;   // the ORDER BY being written is the statement's result's

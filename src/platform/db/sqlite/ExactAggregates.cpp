@@ -110,6 +110,28 @@ void avgDigitsResult(sqlite3_context* ctx) {
     if (!a || a->count == 0 || !fn::resultDigits(ctx, a->sum.dividedBy(a->count))) avgResult(ctx);
 }
 
+// ORA_MAX_DIGITS and ORA_MIN_DIGITS: MAX and MIN of numbers that may come as digits (a
+// run's), compared on their exact values, the one chosen given with every digit. Not
+// windowed (a frame cannot let go of its extreme): the emitter writes them for a plain
+// aggregate only.
+template <int Sign>
+void extremeStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    Accumulator* a = accumulator(ctx, true);
+    if (!a) return sqlite3_result_error_nomem(ctx);
+    ExactDecimal value;
+    bool integer;
+    if (!readValue(ctx, argv[0], value, integer)) return;
+    if (a->count == 0 || fn::compareExact(value, a->sum) * Sign > 0) a->sum = value;
+    ++a->count;
+    if (!integer) ++a->fractions;
+}
+
+void extremeResult(sqlite3_context* ctx) {
+    const Accumulator* a = accumulator(ctx, false);
+    if (!a || a->count == 0) return sqlite3_result_null(ctx);
+    if (!fn::resultDigits(ctx, a->sum)) fn::resultExact(ctx, a->sum);
+}
+
 void registerAggregate(sqlite3* db, const char* name, void (*result)(sqlite3_context*)) {
     sqlite3_create_window_function(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, step,
                                    result, result, inverse, nullptr);
@@ -122,6 +144,9 @@ void registerExactAggregates(sqlite3* db) {
     registerAggregate(db, "avg", avgResult);
     registerAggregate(db, "ora_sum_digits", sumDigitsResult);
     registerAggregate(db, "ora_avg_digits", avgDigitsResult);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function(db, "ora_max_digits", 1, flags, nullptr, nullptr, extremeStep<1>, extremeResult);
+    sqlite3_create_function(db, "ora_min_digits", 1, flags, nullptr, nullptr, extremeStep<-1>, extremeResult);
 }
 
 } // namespace db::sqlite

@@ -11,7 +11,8 @@
 //     given as the nearest double.
 //   - Beyond NUMBER's range: ORA-01426.
 // ORA_SUM_DIGITS and ORA_AVG_DIGITS are the same for a value that arithmetic, MOD or a
-// conversion to text reads on: one of more than 15 digits comes as its exact text.
+// conversion to text reads on: one of more than 15 digits comes as its exact text. So do
+// ORA_MAX_DIGITS and ORA_MIN_DIGITS, MAX and MIN of such values compared exactly.
 #pragma once
 
 struct sqlite3;
