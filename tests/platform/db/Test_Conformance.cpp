@@ -773,6 +773,7 @@ const ExactOrderCase exactOrderCases[] = {
     {"case_of_a_comparison", "SELECT ID, CASE WHEN 1 / 3 * 3 = 1 THEN 'one' ELSE 'less' END FROM VELSO.ITENS WHERE ID = 1", "less"},
     // a number that GREATEST or LEAST chooses among texts is text, and sorts as text
     {"least_of_a_text_and_numbers", "SELECT LEAST('a', 0.5 - VALOR * 5) FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1", "-14.5,-49.5"},
+    {"nvl_of_a_text_and_a_number", "SELECT NVL(CASE WHEN ID = 1 THEN '01' END, ID) FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1", "01,2"},
     // two rows, each the double nearest to its number: the same double
     {"distinct", "SELECT DISTINCT 12345678901234 - VALOR * 0.00001 FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1",
      "12345678901234,12345678901234"},

@@ -688,7 +688,11 @@ private:
     // `keepDigits`: the value is read digit by digit next, and so are the arguments'.
     void coalesce(const std::vector<int>& args, size_t from, size_t to, QLatin1String open, Type type, bool keepDigits) {
         constexpr size_t perCall = 100;
-        if (to - from == 1) return keepDigits && givesDigits(args[from]) ? digitsOperand(args[from]) : operand(args[from], type);
+        if (to - from == 1) {
+            // a number among texts is text, as Oracle gives NVL the first argument's type
+            if (type == Type::Text && at(args[from]).type == Type::Number) return numberText(args[from]);
+            return keepDigits && givesDigits(args[from]) ? digitsOperand(args[from]) : operand(args[from], type);
+        }
         m_out += open;
         const size_t step = to - from <= perCall ? 1 : (to - from + perCall - 1) / perCall;
         for (size_t i = from; i < to; i += step) {
