@@ -188,11 +188,13 @@ std::string integerField(const NumberModel& m, const std::string& digits) {
 
 } // namespace
 
-bool formatNumber(double x, const std::string& format, std::string& out) {
+bool formatNumber(double x, const std::string& format, std::string& out) { return formatNumber(toDecimal(x), format, out); }
+
+bool formatNumber(const Decimal& exact, const std::string& format, std::string& out) {
     NumberModel m;
     if (!parseModel(format, m)) return false;
     const int places = int(m.fracPart.size());
-    const Decimal d = roundDecimal(toDecimal(x), places, false);
+    const Decimal d = roundDecimal(exact, places, false);
     std::string intDigits, fracDigits;
     splitDigits(d, places, intDigits, fracDigits);
     const size_t intPositions = size_t(std::count_if(m.intPart.begin(), m.intPart.end(), [](char c) { return c != ','; }));

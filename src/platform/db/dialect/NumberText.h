@@ -31,5 +31,7 @@ bool parseNumber(const char* text, int length, double& out);
 
 // TO_CHAR(number, format). False when the format model is not one this driver knows.
 bool formatNumber(double x, const std::string& format, std::string& out);
+// ... of a number's every digit (a run's, read exactly)
+bool formatNumber(const Decimal& exact, const std::string& format, std::string& out);
 
 } // namespace db::dialect

@@ -56,7 +56,11 @@ void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         return resultText(ctx, out);
     }
     std::string out;
-    if (!formatNumber(x, format.toStdString(), out)) return sqlite3_result_error(ctx, "ORA-01481: invalid number format model", -1);
+    // a run's digits come as text: formatted from every one of them
+    ExactDecimal exact;
+    const bool digits = sqlite3_value_type(argv[0]) == SQLITE_TEXT && exactNumber(argv[0], x, exact);
+    if (!(digits ? formatNumber(exact.decimal(), format.toStdString(), out) : formatNumber(x, format.toStdString(), out)))
+        return sqlite3_result_error(ctx, "ORA-01481: invalid number format model", -1);
     resultText(ctx, out);
 }
 

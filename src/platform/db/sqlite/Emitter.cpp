@@ -630,6 +630,17 @@ private:
         }
         const size_t args = argumentCount(node);
         if (node.text == QLatin1String("TO_CHAR") && args == 1 && givesDigits(node.kids[0])) return numberText(node.kids[0]);
+        if (node.text == QLatin1String("TO_CHAR") && args >= 2 && at(node.kids[0]).type == Type::Number && givesDigits(node.kids[0])) {
+            // a number's model, applied to every digit of a run
+            m_out += QLatin1String("TO_CHAR(");
+            digitsOperand(node.kids[0]);
+            for (size_t i = 1; i < args; ++i) {
+                m_out += QLatin1String(", ");
+                write(node.kids[i]);
+            }
+            m_out += u')';
+            return;
+        }
         if (keepDigits)   // its value is read digit by digit next
             m_out += digitsFunction(node.text);
         else
