@@ -768,6 +768,7 @@ const ExactOrderCase exactOrderCases[] = {
     {"ordered_by_a_decode", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY DECODE(ID, 0, 0, 100000000000000000000 - ID), ID", "2,1"},
     // a comparison too, wherever it stands
     {"compared_in_where", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 AND 12345678901234 + ID * 0.0000000001 > 12345678901234.0000000001 ORDER BY ID", "2"},
+    {"in_a_list_beyond_doubles", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 AND ID * 0.001 + 123456789012340 IN (123456789012340.002, NULL) ORDER BY ID", "2"},
     {"a_third_times_three_below_one", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 AND 1 / 3 * 3 < 1 ORDER BY ID", "1,2"},
     {"between_bounds_beyond_doubles", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 AND ID * 0.000000000000000001 + 1 BETWEEN 1.000000000000000002 AND 2 ORDER BY ID", "2"},
     {"not_between_bounds_beyond_doubles", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 AND ID * 0.000000000000000001 + 1 NOT BETWEEN 1.000000000000000002 AND 2 ORDER BY ID", "1"},

@@ -137,6 +137,17 @@ private:
             operand(node.kids[2]);
             return;
         case Kind::In:
+            if (at(node.kids[1]).kind != Kind::Subquery && comparedExactly(node.kids)) {
+                // ORA_IN: 1 where one value equals the first exactly, NULL where none does
+                // and one is NULL, 0 otherwise
+                m_out += node.negated ? QLatin1String("NOT ORA_IN(") : QLatin1String("ORA_IN(");
+                for (size_t i = 0; i < node.kids.size(); ++i) {
+                    if (i) m_out += QLatin1String(", ");
+                    digitsOperand(node.kids[i]);
+                }
+                m_out += u')';
+                return;
+            }
             operand(node.kids[0]);
             m_out += node.negated ? QLatin1String(" NOT IN ") : QLatin1String(" IN ");
             if (at(node.kids[1]).kind == Kind::Subquery) return write(node.kids[1]);
@@ -378,7 +389,9 @@ private:
     // AVG): compared on their exact values, as two doubles could tie or swap. Not a whole
     // day count (TRUNC(d1) - TRUNC(d2)), which a double holds: the report's bands compare
     // those on every row.
-    bool comparedExactly(std::initializer_list<int> kids) const {
+    bool comparedExactly(std::initializer_list<int> kids) const { return comparedExactly(std::vector<int>(kids)); }
+
+    bool comparedExactly(const std::vector<int>& kids) const {
         bool digits = false;
         for (int k : kids) {
             const Type t = at(k).type;

@@ -60,6 +60,7 @@ void addMonths(sqlite3_context*, int, sqlite3_value**);
 void wholeSeconds(sqlite3_context*, int, sqlite3_value**);
 void movedDate(sqlite3_context*, int, sqlite3_value**);
 void compare(sqlite3_context*, int, sqlite3_value**);
+void in(sqlite3_context*, int, sqlite3_value**);
 void lastDay(sqlite3_context*, int, sqlite3_value**);
 void sysdate(sqlite3_context*, int, sqlite3_value**);
 void user(sqlite3_context*, int, sqlite3_value**);

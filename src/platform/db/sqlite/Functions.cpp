@@ -24,7 +24,7 @@ const FunctionDef functions[] = {
     {"ROUND", 1, fn::round, false},       {"ROUND", 2, fn::round, false},
     {"MOD", 2, fn::mod, false},
     {"ORA_ARITHMETIC", -1, fn::arithmetic, false}, {"ORA_ARITHMETIC_DIGITS", -1, fn::arithmeticDigits, false},
-    {"ORA_COMPARE", 2, fn::compare, false},
+    {"ORA_COMPARE", 2, fn::compare, false}, {"ORA_IN", -1, fn::in, false},
     {"GREATEST", -1, fn::greatest, false}, {"LEAST", -1, fn::least, false},
     {"ORA_GREATEST_DIGITS", -1, fn::greatestDigits, false}, {"ORA_LEAST_DIGITS", -1, fn::leastDigits, false},
     {"CEIL", 1, fn::ceil, false},         {"FLOOR", 1, fn::floor, false},

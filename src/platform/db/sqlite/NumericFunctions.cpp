@@ -238,6 +238,31 @@ void compare(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, (cmp > 0) - (cmp < 0));
 }
 
+// ORA_IN(x, a, b, ...): x IN (a, b, ...) on exact values: 1 where one equals x, NULL where
+// none does and x or one of them is NULL, 0 otherwise.
+void in(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    double x;
+    const Arg first = number(ctx, argv[0], x);
+    if (first == Arg::Error) return;
+    ExactDecimal exact;
+    const bool hasExact = first == Arg::Ok && exactNumber(argv[0], x, exact);
+    bool null = first == Arg::Null, found = false;
+    for (int i = 1; i < argc; ++i) {
+        double y;
+        const Arg a = number(ctx, argv[i], y);
+        if (a == Arg::Error) return;
+        if (a == Arg::Null || first == Arg::Null) {
+            null = true;
+            continue;
+        }
+        ExactDecimal e;
+        found = found || (hasExact && exactNumber(argv[i], y, e) ? compareExact(exact, e) == 0 : x == y);
+    }
+    if (found) return sqlite3_result_int(ctx, 1);
+    if (null) return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, 0);
+}
+
 void greatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, 1); }
 void least(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, -1); }
 void greatestDigits(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extremeDigits(ctx, argc, argv, 1); }
