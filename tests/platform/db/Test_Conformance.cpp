@@ -774,6 +774,7 @@ const ExactOrderCase exactOrderCases[] = {
     {"not_between_bounds_beyond_doubles", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 AND ID * 0.000000000000000001 + 1 NOT BETWEEN 1.000000000000000002 AND 2 ORDER BY ID", "1"},
     {"case_of_a_comparison", "SELECT ID, CASE WHEN 1 / 3 * 3 = 1 THEN 'one' ELSE 'less' END FROM VELSO.ITENS WHERE ID = 1", "less"},
     // a number that GREATEST or LEAST chooses among texts is text, and sorts as text
+    {"least_of_a_number_and_texts", "SELECT LEAST(1000, VALOR * VALOR || '') FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1", "9,100"},
     {"least_of_a_text_and_numbers", "SELECT LEAST('a', 0.5 - VALOR * 5) FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1", "-14.5,-49.5"},
     {"nvl_of_a_text_and_a_number", "SELECT NVL(CASE WHEN ID = 1 THEN '01' END, ID) FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1", "01,2"},
     // two rows, each the double nearest to its number: the same double

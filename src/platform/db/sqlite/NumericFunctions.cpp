@@ -73,7 +73,9 @@ void extreme(sqlite3_context* ctx, int argc, sqlite3_value** argv, int sign) {
             if (!o.ownText.empty()) bestOp.text = bestOp.ownText.data();
         }
     }
-    // of the first argument's type, as Oracle gives it: a number chosen among texts is text
+    // of the first argument's type, as Oracle gives it: a number chosen among texts is text,
+    // a text chosen among numbers a number
+    if (numeric && sqlite3_value_type(argv[best]) == SQLITE_TEXT) return resultNumber(ctx, bestOp.number);
     decodeResult(ctx, argv[0], argv[best]);
 }
 
