@@ -366,6 +366,7 @@ std::vector<Bad> badInputs() {
         {"product_of_aggregates_of_whole_literals", "SELECT MAX(12345678901234) * MIN(1000000) FROM DUAL", 0, 12345678901234e6},
         {"decode_of_a_decode_of_a_null_key", "SELECT DECODE(DECODE('', 'a', 'a', 'a', ''), 'a', TO_DATE(NULL)) - TO_DATE('24:00', 'HH24:MI') FROM DUAL", 1850, {}},
         {"case_of_a_decode_of_a_null_key", "SELECT CASE DECODE('', 'a', 'a') WHEN 'a' THEN CRIADO END - TO_DATE('24:00', 'HH24:MI') R FROM VELSO.ITENS WHERE ID = 1", 1850, {}},
+        {"constant_error_before_a_fold", "SELECT ((2 - RPAD('a', 5, '%')) + DECODE('a', NULL, TO_DATE(NULL), NULL, TO_DATE(NULL))) || TO_DATE(NULL) FROM DUAL", 1722, {}},
         {"first_error_of_a_concatenation", "SELECT TO_NUMBER('a') || TO_DATE(NULL) C1, 1 / -(0) C2 FROM DUAL", 1722, {}},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
         // a text that does not fit its model: Oracle's number for the first field that fails
@@ -775,6 +776,7 @@ const ExactOrderCase exactOrderCases[] = {
     {"case_of_a_comparison", "SELECT ID, CASE WHEN 1 / 3 * 3 = 1 THEN 'one' ELSE 'less' END FROM VELSO.ITENS WHERE ID = 1", "less"},
     // a number that GREATEST or LEAST chooses among texts is text, and sorts as text
     {"least_of_a_number_and_texts", "SELECT LEAST(1000, VALOR * VALOR || '') FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1", "9,100"},
+    {"number_of_a_concatenated_run", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY TO_NUMBER((TO_DATE('2024-01-01 00:00:01', 'YYYY-MM-DD HH24:MI:SS') - TO_DATE('2024-01-01', 'YYYY-MM-DD')) || ID) DESC, ID", "2,1"},
     {"least_of_a_text_and_numbers", "SELECT LEAST('a', 0.5 - VALOR * 5) FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1", "-14.5,-49.5"},
     {"nvl_of_a_text_and_a_number", "SELECT NVL(CASE WHEN ID = 1 THEN '01' END, ID) FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1", "01,2"},
     // two rows, each the double nearest to its number: the same double

@@ -221,8 +221,17 @@ bool FoldBarriers::chain(const Node& node) {
         // after its barrier: a sub-select is planned only if it is not folded away
         const bool operandRaises = mayRaise(k[i]);
         if (folds && operandRaises) {
-            if (i == 1 && guardable(k[0])) set(k[0], Around);
-            else set(k[i], Before);
+            if (i == 1 && guardable(k[0])) {
+                set(k[0], Around);
+                // the value so far is worked out as the statement runs now, and this
+                // operand, if it folds, would skip it
+                if (operand && guardable(k[i])) {
+                    set(k[i], Around);
+                    operand = false;
+                }
+            } else {
+                set(k[i], Before);
+            }
             folds = false;
         }
         folds = folds || operand;

@@ -489,10 +489,13 @@ private:
             for (size_t i = 0; i < args; ++i) {
                 if (!passesOn(c, i, args)) continue;
                 if (givesDigits(c.kids[i])) return true;
-                // TO_NUMBER(TO_CHAR(x)): the text's every digit
+                // TO_NUMBER(TO_CHAR(x)), TO_NUMBER(x || ...): the text's every digit
                 const Node& k = at(c.kids[i]);
                 if (c.text == QLatin1String("TO_NUMBER") && k.kind == Kind::Call && k.text == QLatin1String("TO_CHAR")
                     && argumentCount(k) == 1 && givesDigits(k.kids[0]))
+                    return true;
+                if (c.text == QLatin1String("TO_NUMBER") && k.kind == Kind::Chain && k.ops.contains(QStringLiteral("||"))
+                    && std::any_of(k.kids.begin(), k.kids.end(), [&](int o) { return givesDigits(o); }))
                     return true;
             }
             return false;
