@@ -778,6 +778,8 @@ const ExactOrderCase exactOrderCases[] = {
     {"least_of_a_number_and_texts", "SELECT LEAST(1000, VALOR * VALOR || '') FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1", "9,100"},
     {"number_of_a_concatenated_run", "SELECT ID FROM VELSO.ITENS WHERE ID < 3 ORDER BY TO_NUMBER((TO_DATE('2024-01-01 00:00:01', 'YYYY-MM-DD HH24:MI:SS') - TO_DATE('2024-01-01', 'YYYY-MM-DD')) || ID) DESC, ID", "2,1"},
     {"least_of_a_text_and_numbers", "SELECT LEAST('a', 0.5 - VALOR * 5) FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1", "-14.5,-49.5"},
+    {"groups_apart_beyond_doubles", "SELECT COUNT(*) FROM VELSO.ITENS WHERE ID < 3 GROUP BY ID * 0.001 + 123456789012340 ORDER BY 1", "1,1"},
+    {"set_operation_of_a_number_written_as_text_and_a_text", "SELECT '-49.5' X FROM DUAL UNION ALL SELECT 'a' FROM DUAL ORDER BY 1", "-49.5,a"},
     {"nvl_of_a_text_and_a_number", "SELECT NVL(CASE WHEN ID = 1 THEN '01' END, ID) FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1", "01,2"},
     // two rows, each the double nearest to its number: the same double
     {"distinct", "SELECT DISTINCT 12345678901234 - VALOR * 0.00001 FROM VELSO.ITENS WHERE ID < 3 ORDER BY 1",

@@ -235,13 +235,27 @@ int Parser::compound() {
 // such a code as a text literal ('0' for "all") would leave the embedded database with
 // two storage classes in one column: numbers sort before any text, and the column's type
 // would follow whichever row comes first. Literals written exactly as numbers therefore
-// stand as numbers in the select lists of a set operation; other texts stay texts.
+// stand as numbers in the select lists of a set operation; other texts stay texts, and so
+// do the literals of a column where a member writes a text that is no number ('a').
 void Parser::numberLiteralsOfSetOperation(int compound) {
+    // a column where a member writes a text literal that is no number stays text
+    std::vector<bool> text;
     for (int term : m_tree.at(compound).kids) {
         if (m_tree.at(term).kind != Kind::Select) continue;
-        for (int item : m_tree.at(m_tree.at(term).kids[0]).kids) {
-            if (m_tree.at(item).kind != Kind::Item) continue;
-            Node& e = m_tree.at(m_tree.at(item).kids[0]);
+        const std::vector<int>& items = m_tree.at(m_tree.at(term).kids[0]).kids;
+        if (text.size() < items.size()) text.resize(items.size(), false);
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (m_tree.at(items[i]).kind != Kind::Item) continue;
+            const Node& e = m_tree.at(m_tree.at(items[i]).kids[0]);
+            text[i] = text[i] || (e.kind == Kind::String && !isNumberText(e.text));
+        }
+    }
+    for (int term : m_tree.at(compound).kids) {
+        if (m_tree.at(term).kind != Kind::Select) continue;
+        const std::vector<int>& items = m_tree.at(m_tree.at(term).kids[0]).kids;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (m_tree.at(items[i]).kind != Kind::Item || text[i]) continue;
+            Node& e = m_tree.at(m_tree.at(items[i]).kids[0]);
             if (e.kind == Kind::String && isNumberText(e.text)) e.kind = Kind::Number;
         }
     }

@@ -210,6 +210,11 @@ private:
             for (size_t i = 0; i < keys.size(); ++i) {
                 if (i) m_out += QLatin1String(", ");
                 const bool constant = dialect::isConstant(m_tree, keys[i]);
+                // a run's value groups by its exact value, as a double could merge two groups
+                if (!constant && comparedExactly({keys[i]})) {
+                    exactKey(keys[i]);
+                    continue;
+                }
                 if (constant) m_out += QLatin1String("CAST(");
                 write(keys[i]);
                 if (constant) m_out += QLatin1String(" AS TEXT)");
