@@ -367,6 +367,10 @@ std::vector<Bad> badInputs() {
         {"decode_of_a_decode_of_a_null_key", "SELECT DECODE(DECODE('', 'a', 'a', 'a', ''), 'a', TO_DATE(NULL)) - TO_DATE('24:00', 'HH24:MI') FROM DUAL", 1850, {}},
         {"case_of_a_decode_of_a_null_key", "SELECT CASE DECODE('', 'a', 'a') WHEN 'a' THEN CRIADO END - TO_DATE('24:00', 'HH24:MI') R FROM VELSO.ITENS WHERE ID = 1", 1850, {}},
         {"constant_error_before_a_fold", "SELECT ((2 - RPAD('a', 5, '%')) + DECODE('a', NULL, TO_DATE(NULL), NULL, TO_DATE(NULL))) || TO_DATE(NULL) FROM DUAL", 1722, {}},
+        // beyond a NUMBER's range: numeric overflow, however the value was made
+        {"product_beyond_a_numbers_range", "SELECT 1e125 * 1e125 FROM DUAL", 1426, {}},
+        {"text_of_a_number_beyond_the_range", "SELECT 1 - RPAD('1', 200, '1') FROM DUAL", 1426, {}},
+        {"text_of_a_number_beyond_any_double", "SELECT 1 - RPAD('1', 400, '1') FROM DUAL", 1426, {}},
         {"first_error_of_a_concatenation", "SELECT TO_NUMBER('a') || TO_DATE(NULL) C1, 1 / -(0) C2 FROM DUAL", 1722, {}},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
         // a text that does not fit its model: Oracle's number for the first field that fails

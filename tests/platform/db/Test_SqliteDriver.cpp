@@ -183,7 +183,7 @@ TEST_F(SqliteDriver, DigitCountsAndDatesPastEveryRange) {
     EXPECT_EQ(scalar("SELECT TRUNC(2.5, 4294967297) FROM DUAL"), QVariant(2.5));
     EXPECT_EQ(scalar("SELECT ROUND(123.4, -1e125) FROM DUAL"), QVariant(0.0));
     EXPECT_EQ(scalar("SELECT TRUNC(-123.4, -2) FROM DUAL"), QVariant(-100.0));
-    for (const char* sql : {"SELECT TO_CHAR(1e125 * 1e125, 'YYYY') FROM DUAL", "SELECT ADD_MONTHS(SYSDATE - 1e125, 1) FROM DUAL",
+    for (const char* sql : {"SELECT TO_CHAR(1e120 * 1e5, 'YYYY') FROM DUAL", "SELECT ADD_MONTHS(SYSDATE - 1e125, 1) FROM DUAL",
                             "SELECT LAST_DAY(1e15) FROM DUAL"}) {
         SCOPED_TRACE(sql);
         try {

@@ -31,7 +31,8 @@ constexpr int maxNameBytes = 63;   // the server's longest name (NAMEDATALEN - 1
 // it cannot tell from the exact quotient: NUMBER's smallest quotient is 10^-256), rounded at
 // its 37th digit. A number rounded half away from zero to 38 significant digits; one of
 // fewer than 20 digits before the point and 18 after it has no more than 38, and is kept
-// without the costlier rounding (the report's sums, per row).
+// without the costlier rounding (the report's sums, per row). One of 10^126 or more is
+// beyond a NUMBER's range: the cast to one digit fails as numeric overflow (ORA-01426).
 QStringList numberFunctions() {
     return {QStringLiteral("CREATE OR REPLACE FUNCTION %1(a NUMERIC, b NUMERIC) RETURNS NUMERIC"
                            " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS"
@@ -40,6 +41,7 @@ QStringList numberFunctions() {
             QStringLiteral("CREATE OR REPLACE FUNCTION %1(a NUMERIC) RETURNS NUMERIC"
                            " LANGUAGE sql IMMUTABLE PARALLEL SAFE AS"
                            " $$SELECT CASE WHEN SCALE(a) <= 18 AND ABS(a) < 1e20 THEN TRIM_SCALE(a)"
+                           " WHEN ABS(a) >= 1e126 THEN CAST(a AS NUMERIC(1))"
                            " ELSE TRIM_SCALE(ROUND(a, 338 - LENGTH(TRUNC(ABS(a) * 1e300)::TEXT))) END$$")
                 .arg(QLatin1String(numberFunction)),
             // pushed past the server's own years, where it fails as Oracle does past 9999

@@ -10,6 +10,7 @@
 #include "db/sqlite/FunctionList.h"
 #include "db/sqlite/FunctionSupport.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace db::sqlite::fn {
@@ -55,6 +56,8 @@ struct Running {
     // `keepDigits`: for a run inside another, which reads a text digit by digit; a value
     // that a double holds exactly (15 digits or fewer) stays a number even so.
     void result(sqlite3_context* ctx, bool keepDigits) const {
+        // beyond a NUMBER's range (10^126), as Oracle: ORA-01426
+        if (!exact && !(std::abs(binary) < 1e126)) return sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);
         if (!exact) return resultNumber(ctx, binary);
         std::int64_t whole;
         if (keepDigits && !decimal.toInt64(whole) && resultDigits(ctx, decimal)) return;

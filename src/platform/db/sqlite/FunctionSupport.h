@@ -19,6 +19,18 @@ enum class Arg { Null, Ok, Error };
 
 inline void invalidNumber(sqlite3_context* ctx) { sqlite3_result_error(ctx, "ORA-01722: invalid number", -1); }
 
+// Whether a text that no double holds is a number's text all the same (digits, a point,
+// an exponent), too large for one.
+inline bool numberBeyondRange(const char* s, int n) {
+    int digits = 0;
+    for (int i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') ++digits;
+        else if (c != '.' && c != ' ' && c != '+' && c != '-' && c != 'e' && c != 'E') return false;
+    }
+    return digits > 0;
+}
+
 // The argument as a number; an error result is already set when it returns Error.
 inline Arg number(sqlite3_context* ctx, sqlite3_value* v, double& out) {
     switch (sqlite3_value_type(v)) {
@@ -28,7 +40,12 @@ inline Arg number(sqlite3_context* ctx, sqlite3_value* v, double& out) {
     default: {
         const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
         if (parseNumber(s, sqlite3_value_bytes(v), out)) return Arg::Ok;
-        invalidNumber(ctx);
+        // a number's text beyond any double: beyond a NUMBER's range too
+        ExactDecimal probe;
+        if (!ExactDecimal::fromText(s, sqlite3_value_bytes(v), probe) && numberBeyondRange(s, sqlite3_value_bytes(v)))
+            sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1);
+        else
+            invalidNumber(ctx);
         return Arg::Error;
     }
     }
