@@ -371,6 +371,8 @@ std::vector<Bad> badInputs() {
         {"product_beyond_a_numbers_range", "SELECT 1e125 * 1e125 FROM DUAL", 1426, {}},
         {"text_of_a_number_beyond_the_range", "SELECT 1 - RPAD('1', 200, '1') FROM DUAL", 1426, {}},
         {"text_of_a_number_beyond_any_double", "SELECT 1 - RPAD('1', 400, '1') FROM DUAL", 1426, {}},
+        {"text_of_digits_that_is_no_number", "SELECT 1 - TO_CHAR(TO_DATE('2024-01-01', 'YYYY-MM-DD'), 'YYYY-MM-DD') FROM DUAL", 1722, {}},
+        {"text_of_two_signed_numbers", "SELECT 1 + (1 || -7) FROM DUAL", 1722, {}},
         {"first_error_of_a_concatenation", "SELECT TO_NUMBER('a') || TO_DATE(NULL) C1, 1 / -(0) C2 FROM DUAL", 1722, {}},
         {"aggregate_in_where", "SELECT 1 FROM DUAL WHERE MAX(1) = 1", 934, {}},
         // a text that does not fit its model: Oracle's number for the first field that fails

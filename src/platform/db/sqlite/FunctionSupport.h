@@ -22,13 +22,29 @@ inline void invalidNumber(sqlite3_context* ctx) { sqlite3_result_error(ctx, "ORA
 // Whether a text that no double holds is a number's text all the same (digits, a point,
 // an exponent), too large for one.
 inline bool numberBeyondRange(const char* s, int n) {
+    int i = 0;
+    while (i < n && s[i] == ' ') ++i;
+    while (n > i && s[n - 1] == ' ') --n;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
     int digits = 0;
-    for (int i = 0; i < n; ++i) {
-        const char c = s[i];
-        if (c >= '0' && c <= '9') ++digits;
-        else if (c != '.' && c != ' ' && c != '+' && c != '-' && c != 'e' && c != 'E') return false;
+    bool point = false;
+    for (; i < n && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.'); ++i) {
+        if (s[i] == '.') {
+            if (point) return false;
+            point = true;
+        } else {
+            ++digits;
+        }
     }
-    return digits > 0;
+    if (digits == 0) return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        const int start = i;
+        while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+        if (i == start) return false;
+    }
+    return i == n;
 }
 
 // The argument as a number; an error result is already set when it returns Error.
