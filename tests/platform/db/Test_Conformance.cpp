@@ -285,6 +285,7 @@ std::vector<Bad> badInputs() {
         {"column_beside_an_aggregate", "SELECT NOME, COUNT(*) FROM VELSO.ITENS", 937, {}},
         {"grouped_column_however_qualified", "SELECT MAX(VALOR) + I.ID R FROM VELSO.ITENS I WHERE ID = 1 GROUP BY ID", 0, 11.0},
         {"grouped_by_an_nvl_inside_an_nvl", "SELECT NVL(NULL, NVL(VALOR, 0)) R FROM VELSO.ITENS WHERE ID = 1 GROUP BY NVL(VALOR, 0)", 0, 10.0},
+        {"days_between_truncs_past_any_date", "SELECT TRUNC(TO_DATE('2024-01-01', 'YYYY-MM-DD')) - TRUNC(TO_DATE('8868-10-07', 'YYYY-MM-DD')) R FROM DUAL", 0, -2500000.0},
         {"day_difference_times_a_million", "SELECT (TRUNC(TO_DATE('2024-01-01', 'YYYY-MM-DD')) - TRUNC(TO_DATE('2000-01-01', 'YYYY-MM-DD'))) * 1000000 R FROM DUAL", 0, 8766e6},
         {"instr_position_zero", "SELECT INSTR('abc', 'b', 0) FROM DUAL", 1428, {}},
         // NVL evaluates every argument, COALESCE stops at the first value

@@ -377,7 +377,9 @@ private:
             }
             m_out += u' ' + op + u' ';
             operand(node.kids[i], Type::Number, multiplicative || op == QLatin1String("-"));
-            t = t == Type::Date || (kt == Type::Date && op == QLatin1String("+")) ? Type::Date : Type::Number;
+            // a date less a date (two whole days, TRUNC(d1) - TRUNC(d2)) is a number of days
+            const bool difference = t == Type::Date && kt == Type::Date && op == QLatin1String("-");
+            t = !difference && (t == Type::Date || (kt == Type::Date && op == QLatin1String("+"))) ? Type::Date : Type::Number;
             if (t == Type::Date) {
                 opens.push_back(QStringLiteral("ORA_SECONDS("));
                 m_out += u')';
