@@ -63,26 +63,31 @@ bool readValue(sqlite3_context* ctx, sqlite3_value* v, ExactDecimal& out, bool& 
 
 void overflow(sqlite3_context* ctx) { sqlite3_result_error(ctx, "ORA-01426: numeric overflow", -1); }
 
-void step(sqlite3_context* ctx, int, sqlite3_value** argv) {
+// One value of the group (not NULL, read without error) handed to `take` with the group's
+// accumulator.
+template <class Take>
+void withValue(sqlite3_context* ctx, sqlite3_value* v, Take take) {
     Accumulator* a = accumulator(ctx, true);
     if (!a) return sqlite3_result_error_nomem(ctx);
     ExactDecimal value;
     bool integer;
-    if (!readValue(ctx, argv[0], value, integer)) return;
-    if (!a->sum.add(value)) return overflow(ctx);
-    ++a->count;
-    if (!integer) ++a->fractions;
+    if (readValue(ctx, v, value, integer)) take(*a, value, integer);
+}
+
+void step(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    withValue(ctx, argv[0], [ctx](Accumulator& a, const ExactDecimal& value, bool integer) {
+        if (!a.sum.add(value)) return overflow(ctx);
+        ++a.count;
+        if (!integer) ++a.fractions;
+    });
 }
 
 void inverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    Accumulator* a = accumulator(ctx, true);
-    if (!a) return sqlite3_result_error_nomem(ctx);
-    ExactDecimal value;
-    bool integer;
-    if (!readValue(ctx, argv[0], value, integer)) return;
-    if (!a->sum.subtract(value)) return overflow(ctx);
-    --a->count;
-    if (!integer) --a->fractions;
+    withValue(ctx, argv[0], [ctx](Accumulator& a, const ExactDecimal& value, bool integer) {
+        if (!a.sum.subtract(value)) return overflow(ctx);
+        --a.count;
+        if (!integer) --a.fractions;
+    });
 }
 
 void sumResult(sqlite3_context* ctx) {
@@ -116,14 +121,9 @@ void avgDigitsResult(sqlite3_context* ctx) {
 // aggregate only.
 template <int Sign>
 void extremeStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    Accumulator* a = accumulator(ctx, true);
-    if (!a) return sqlite3_result_error_nomem(ctx);
-    ExactDecimal value;
-    bool integer;
-    if (!readValue(ctx, argv[0], value, integer)) return;
-    if (a->count == 0 || fn::compareExact(value, a->sum) * Sign > 0) a->sum = value;
-    ++a->count;
-    if (!integer) ++a->fractions;
+    withValue(ctx, argv[0], [](Accumulator& a, const ExactDecimal& value, bool) {
+        if (a.count++ == 0 || fn::compareExact(value, a.sum) * Sign > 0) a.sum = value;
+    });
 }
 
 void extremeResult(sqlite3_context* ctx) {
